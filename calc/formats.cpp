@@ -1,0 +1,67 @@
+#include "formats.hpp"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <system_error>
+
+namespace tempolift {
+
+std::string fmt_fixed(double value, int decimals)
+{
+    // The largest double has 309 integer digits; room for sign, point and decimals.
+    std::array<char, 512> buf;
+    const auto [end, ec] = std::to_chars(buf.data(), buf.data() + buf.size(), value,
+                                         std::chars_format::fixed, decimals);
+    if (ec != std::errc{}) {
+        throw std::system_error(std::make_error_code(ec), "fixed-point conversion");
+    }
+    return std::string(buf.data(), end);
+}
+
+std::string fmt_signed_fixed(double value, int decimals)
+{
+    std::string text = fmt_fixed(value, decimals);
+    if (text.front() != '-') {
+        text.insert(text.begin(), '+');
+    }
+    return text;
+}
+
+std::string fmt_signed_int(std::int64_t value)
+{
+    std::array<char, 24> buf;
+    buf[0] = '+';
+    const auto result = std::to_chars(buf.data() + 1, buf.data() + buf.size(), value);
+    const char* begin = value < 0 ? buf.data() + 1 : buf.data();
+    return std::string(begin, static_cast<const char*>(result.ptr));
+}
+
+std::string fmt_n(std::int64_t n)
+{
+    return n == 0 ? std::string("0") : fmt_signed_int(n);
+}
+
+std::string fmt_ratio(double ratio)
+{
+    return fmt_fixed(ratio, 6);
+}
+
+std::string fmt_pct(double pct)
+{
+    if (std::fabs(pct) < 0.005) {
+        return "0.00%";
+    }
+    return fmt_signed_fixed(pct, 2) + '%';
+}
+
+std::string fmt_bpm(double bpm)
+{
+    std::string text = fmt_fixed(bpm, 2);
+    if (text.ends_with("00")) {
+        return fmt_fixed(bpm, 0);
+    }
+    return text;
+}
+
+}  // namespace tempolift

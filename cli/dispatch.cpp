@@ -1,0 +1,84 @@
+#include "dispatch.hpp"
+
+#include <algorithm>
+#include <cstdint>
+#include <optional>
+
+#include "calc_error.hpp"
+#include "number_reader.hpp"
+#include "reports.hpp"
+
+namespace tempolift {
+namespace {
+
+constexpr std::string_view kDelta = "--delta";
+
+template <typename Report>
+std::optional<std::string> attempt(Report report)
+{
+    try {
+        return report();
+    } catch (const CalcError&) {
+        return std::nullopt;
+    }
+}
+
+// Rule 1: the reports of a machine that cannot show the window.
+std::optional<std::string> text_report(std::span<const std::string_view> args)
+{
+    return attempt([&] {
+        const double base = parse_decimal(args[0]);
+        if (args.size() >= 3 && args[2] == kDelta) {
+            return run_cli_delta(base, parse_decimal(args[1]));
+        }
+        const std::int64_t span = args.size() >= 2 && args[1] != kDelta ? parse_span(args[1]) : 12;
+        return run_cli_table(base, span);
+    });
+}
+
+// Rule 2: the comparison, wherever "--delta" stands.
+std::optional<std::string> comparison_report(std::span<const std::string_view> args)
+{
+    if (std::find(args.begin(), args.end(), kDelta) == args.end()) {
+        return std::nullopt;
+    }
+    return attempt([&] {
+        if (args.size() < 2) {
+            throw CalcError("no target tempo");
+        }
+        return run_cli_delta(parse_decimal(args[0]), parse_decimal(args[1]));
+    });
+}
+
+}  // namespace
+
+Outcome dispatch(std::span<const std::string_view> args, const std::function<bool()>& toolkit_available)
+{
+    std::optional<bool> toolkit;
+    const auto have_toolkit = [&] {
+        if (!toolkit) {
+            toolkit = toolkit_available();
+        }
+        return *toolkit;
+    };
+
+    if (!args.empty()) {
+        // With "--delta" third, rule 1 prints exactly what rule 2 would, so that
+        // comparison never has to pay for finding out about the toolkit.
+        const bool same_as_rule_2 = args.size() >= 3 && args[2] == kDelta;
+        if (same_as_rule_2 || !have_toolkit()) {
+            if (auto report = text_report(args)) {
+                return {false, std::move(*report)};
+            }
+        }
+        if (auto report = comparison_report(args)) {
+            return {false, std::move(*report)};
+        }
+    }
+    if (!have_toolkit()) {
+        return {false, usage_text()};
+    }
+    return {true, {}};
+}
+
+}  // namespace tempolift

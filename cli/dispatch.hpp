@@ -1,0 +1,23 @@
+#pragma once
+
+#include <functional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace tempolift {
+
+// What the command line decided: print a text, or hand over to the window.
+struct Outcome {
+    bool opens_window = false;
+    std::string text;  // the report or usage text to print when no window opens
+};
+
+// Applies the three rules in order: text reports without a window, the
+// comparison whenever an argument is "--delta", then usage text or window.
+// A rule whose argument cannot be read or whose calculation fails passes to the
+// next one. toolkit_available is asked at most once, and only when the outcome
+// depends on it.
+Outcome dispatch(std::span<const std::string_view> args, const std::function<bool()>& toolkit_available);
+
+}  // namespace tempolift

@@ -1,0 +1,129 @@
+// Runs the real executable the way a terminal or a script does, with no
+// display, and compares whole outputs with reference files.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <csignal>
+#include <string>
+#include <vector>
+
+#include "support/process.hpp"
+
+namespace tempolift::testing {
+namespace {
+
+ProcessResult run_without_display(const std::vector<std::string>& args, ProcessOptions options = {})
+{
+    options.unset_env = display_variables();
+    return run_process(TEMPOLIFT_EXE, args, options);
+}
+
+std::string golden(const std::string& name)
+{
+    return read_file(std::string(TEMPOLIFT_GOLDEN_DIR) + "/" + name);
+}
+
+struct CliCase {
+    std::vector<std::string> args;
+    const char* golden;
+};
+
+class CliWithoutDisplay : public ::testing::TestWithParam<CliCase> {};
+
+TEST_P(CliWithoutDisplay, PrintsTheWholeExpectedText)
+{
+    const CliCase& c = GetParam();
+    const ProcessResult result = run_without_display(c.args);
+    EXPECT_EQ(result.out, golden(c.golden));
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.exit_code, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Dispatch, CliWithoutDisplay,
+    ::testing::Values(
+        CliCase{{}, "usage.txt"},
+        CliCase{{"128"}, "table_128_span12.txt"},
+        CliCase{{"128", "24"}, "table_128_span24.txt"},
+        CliCase{{"128", "170", "--delta"}, "delta_128_170.txt"},
+        CliCase{{"128", "170", "--delta", "extra"}, "delta_128_170.txt"},
+        CliCase{{" 128 ", "170,0", "--delta"}, "delta_128_170.txt"},
+        CliCase{{"12,5", "3"}, "table_12.5_span3.txt"},
+        CliCase{{"128", "--delta"}, "table_128_span12.txt"},
+        CliCase{{"128", "170", "x", "--delta"}, "table_128_span170.txt"},
+        CliCase{{"128", "12.5"}, "usage.txt"},
+        CliCase{{"0", "170", "--delta"}, "usage.txt"},
+        CliCase{{"abc"}, "usage.txt"},
+        CliCase{{"--delta", "128"}, "usage.txt"},
+        CliCase{{"128", "170", "--DELTA"}, "table_128_span170.txt"},
+        CliCase{{"-128", "12"}, "table_-128_span12.txt"},
+        CliCase{{"128", "0"}, "table_128_span0.txt"},
+        CliCase{{"128", "-3"}, "table_header_only.txt"},
+        CliCase{{"128", "-99999999999999999999999999"}, "table_header_only.txt"},
+        CliCase{{"128", "12288"}, "usage.txt"},
+        CliCase{{"128", "99999999999999999999999999"}, "usage.txt"},
+        CliCase{{"-5e19", "1"}, "table_-5e19_span1.txt"},
+        CliCase{{"1e300", "12"}, "table_1e300_span12.txt"},
+        // Rule 1 cannot read "170.5" as a span; rule 2 finds "--delta" and compares.
+        CliCase{{"128", "170.5", "y", "--delta"}, "delta_128_170.5.txt"},
+        CliCase{{"140", "140", "--delta"}, "delta_equal.txt"},
+        CliCase{{"-128", "-170", "--delta"}, "delta_negative_pair.txt"},
+        CliCase{{"1", "1.6339154532410998", "--delta"}, "delta_tie_8.5.txt"},
+        CliCase{{"1", "0.4857659705768029", "--delta"}, "delta_tie_-12.5.txt"},
+        CliCase{{"1e-300", "1e300", "--delta"}, "usage.txt"},
+        CliCase{{"nan", "128", "--delta"}, "usage.txt"}),
+    [](const ::testing::TestParamInfo<CliCase>& case_info) {
+        std::string name = std::to_string(case_info.index) + "_" + case_info.param.golden;
+        for (char& c : name) {
+            c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+        }
+        return name;
+    });
+
+TEST(CliWithoutDisplay, LargestTableIsComplete)
+{
+    const ProcessResult result = run_without_display({"128", "12287"});
+    EXPECT_EQ(result.exit_code, 0);
+    std::size_t lines = 0;
+    for (const char c : result.out) {
+        lines += c == '\n';
+    }
+    EXPECT_EQ(lines, 1u + 2u * 12287u + 1u);
+    EXPECT_TRUE(result.out.ends_with("\n"));
+}
+
+TEST(CliWithoutDisplay, HugeSpanAnswersAtOnceWithUsage)
+{
+    const ProcessResult result = run_without_display({"128", "4000000000000000000"});
+    EXPECT_EQ(result.out, golden("usage.txt"));
+    EXPECT_EQ(result.exit_code, 0);
+}
+
+TEST(CliWriteFailure, AFullDiskIsReportedAndFails)
+{
+    ProcessOptions options;
+    options.stdout_to = StdoutTo::dev_full;
+    for (const auto& args : std::vector<std::vector<std::string>>{{"128", "170", "--delta"}, {"128"}, {}}) {
+        const ProcessResult result = run_without_display(args, options);
+        EXPECT_NE(result.exit_code, 0);
+        EXPECT_EQ(result.signal, 0);
+        EXPECT_EQ(result.err, "tempolift: impossible d’écrire sur la sortie standard : No space left on device\n");
+    }
+}
+
+TEST(CliWriteFailure, AReaderThatLeftEndsTheProgramQuietly)
+{
+    ProcessOptions options;
+    options.stdout_to = StdoutTo::closed_pipe;
+    const ProcessResult killed = run_without_display({"128", "48"}, options);
+    EXPECT_EQ(killed.signal, SIGPIPE);
+    EXPECT_EQ(killed.err, "");
+
+    options.ignore_sigpipe = true;
+    const ProcessResult ignored = run_without_display({"128", "48"}, options);
+    EXPECT_EQ(ignored.exit_code, 128 + SIGPIPE);
+    EXPECT_EQ(ignored.err, "");
+}
+
+}  // namespace
+}  // namespace tempolift::testing

@@ -1,0 +1,114 @@
+#include "formats.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace tempolift {
+namespace {
+
+constexpr double kInf = std::numeric_limits<double>::infinity();
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+struct IntCase {
+    std::int64_t value;
+    const char* expected;
+};
+
+TEST(FmtN, ZeroAloneHasNoSign)
+{
+    const IntCase cases[] = {{0, "0"}, {1, "+1"}, {-1, "-1"}, {12, "+12"}, {-12, "-12"},
+                             {std::numeric_limits<std::int64_t>::min(), "-9223372036854775808"},
+                             {std::numeric_limits<std::int64_t>::max(), "+9223372036854775807"}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(fmt_n(c.value), c.expected);
+    }
+}
+
+TEST(FmtSignedInt, ZeroGetsAPlusSign)
+{
+    const IntCase cases[] = {{0, "+0"}, {5, "+5"}, {-11, "-11"}, {64, "+64"},
+                             {std::numeric_limits<std::int64_t>::min(), "-9223372036854775808"}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(fmt_signed_int(c.value), c.expected);
+    }
+}
+
+struct DoubleCase {
+    double value;
+    const char* expected;
+};
+
+TEST(FmtRatio, SixDecimalsCorrectlyRounded)
+{
+    const DoubleCase cases[] = {
+        {2.0, "2.000000"},     {0.5, "0.500000"},       {1.0, "1.000000"},
+        {std::pow(2.0, 1.0 / 12), "1.059463"},           {0.0000005, "0.000000"},  // below the tie in binary
+        {0.0000015, "0.000002"}, {kInf, "inf"},          {kNaN, "nan"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(fmt_ratio(c.value), c.expected) << c.value;
+    }
+}
+
+TEST(FmtPct, ZeroBandThenSignedTwoDecimals)
+{
+    const DoubleCase cases[] = {
+        {0.0, "0.00%"},      {-0.0, "0.00%"},       {0.004999, "0.00%"},   {-0.004999, "0.00%"},
+        {0.005, "+0.01%"},   {-0.005, "-0.01%"},    {0.01, "+0.01%"},      {5, "+5.00%"},
+        {-5.5, "-5.50%"},    {100, "+100.00%"},     {-50, "-50.00%"},      {kInf, "+inf%"},
+        {-kInf, "-inf%"},    {kNaN, "+nan%"},
+        // 0.125 is exact in binary, so the conversion's own tie rule shows.
+        {0.125, "+0.12%"},   {0.375, "+0.38%"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(fmt_pct(c.value), c.expected) << c.value;
+    }
+}
+
+TEST(FmtBpm, WholeNumbersLoseTheirDecimals)
+{
+    const DoubleCase cases[] = {
+        {128, "128"},
+        {64, "64"},
+        {2.5, "2.50"},
+        {1.5, "1.50"},
+        {127.999, "128"},
+        {2.9999999, "3"},
+        {169.97, "169.97"},
+        {1e-9, "0"},
+        {-1e-9, "-0"},
+        {0.004, "0"},
+        {0.005, "0.01"},
+        {-64, "-64"},
+        {-5e19, "-50000000000000000000"},
+        {1e22, "10000000000000000000000"},
+        {kInf, "inf"},
+        {-kInf, "-inf"},
+        {kNaN, "nan"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(fmt_bpm(c.value), c.expected) << c.value;
+    }
+}
+
+TEST(FmtFixed, PrintsEveryDigitOfTheLargestDouble)
+{
+    const std::string text = fmt_fixed(std::numeric_limits<double>::max(), 6);
+    EXPECT_EQ(text.size(), 309u + 7u);
+    EXPECT_TRUE(text.starts_with("17976931348623157"));
+    EXPECT_EQ(fmt_signed_fixed(-std::numeric_limits<double>::max(), 2).size(), 1u + 309u + 3u);
+}
+
+TEST(FmtSignedFixed, SignFollowsTheWrittenText)
+{
+    const DoubleCase cases[] = {{0.0, "+0.0000"},      {4.9126912336524216, "+4.9127"}, {-0.0873, "-0.0873"},
+                                {-0.00001, "-0.0000"}, {kInf, "+inf"},                  {-kInf, "-inf"}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(fmt_signed_fixed(c.value, 4), c.expected) << c.value;
+    }
+}
+
+}  // namespace
+}  // namespace tempolift

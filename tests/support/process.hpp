@@ -1,0 +1,39 @@
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace tempolift::testing {
+
+// Where the child's standard output goes.
+enum class StdoutTo {
+    pipe,         // captured into ProcessResult::out
+    dev_full,     // every write fails with "no space left"
+    closed_pipe,  // a pipe whose reader is already gone
+};
+
+struct ProcessOptions {
+    std::vector<std::string> unset_env;
+    std::vector<std::pair<std::string, std::string>> set_env;
+    StdoutTo stdout_to = StdoutTo::pipe;
+    bool ignore_sigpipe = false;
+};
+
+struct ProcessResult {
+    int exit_code = -1;  // -1 when ended by a signal
+    int signal = 0;
+    std::string out;
+    std::string err;
+};
+
+// Runs a program to its end, feeding it no standard input.
+ProcessResult run_process(const std::string& path, const std::vector<std::string>& args,
+                          const ProcessOptions& options = {});
+
+// The variables that tell a program where a display is.
+std::vector<std::string> display_variables();
+
+std::string read_file(const std::string& path);
+
+}  // namespace tempolift::testing
