@@ -1,16 +1,89 @@
 #include "gui_module.hpp"
 
-namespace tempolift {
+#include <filesystem>
+#include <optional>
 
-// This build has no window yet.
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <dlfcn.h>
+#endif
+
+#include "executable_dir.hpp"
+#include "gui_module_abi.h"
+#include "resource_path.hpp"
+
+namespace tempolift {
+namespace {
+
+// The window lives in a module loaded on demand, so that the executable never
+// links Qt: every text path works, and starts at once, where no GUI library is
+// installed.
+struct GuiModule {
+    tempolift_gui_display_reachable_fn display_reachable;
+    tempolift_gui_run_fn run;
+};
+
+void* symbol(void* handle, const char* name)
+{
+#ifdef _WIN32
+    return reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(handle), name));
+#else
+    return dlsym(handle, name);
+#endif
+}
+
+void* open_library(const std::filesystem::path& path)
+{
+#ifdef _WIN32
+    return LoadLibraryW(path.c_str());
+#else
+    return dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+#endif
+}
+
+std::optional<GuiModule> load_gui_module()
+{
+    const auto exe_dir = executable_dir();
+    if (exe_dir.empty()) {
+        return std::nullopt;
+    }
+    // Beside the executable in the build tree; in lib/.../tempolift once installed.
+    for (const auto& dir : {exe_dir, exe_dir / TEMPOLIFT_MODULE_RELDIR}) {
+        void* handle = open_library(dir / TEMPOLIFT_MODULE_FILE);
+        if (handle == nullptr) {
+            continue;
+        }
+        const auto display_reachable = reinterpret_cast<tempolift_gui_display_reachable_fn>(
+            symbol(handle, TEMPOLIFT_GUI_DISPLAY_REACHABLE_SYMBOL));
+        const auto run = reinterpret_cast<tempolift_gui_run_fn>(symbol(handle, TEMPOLIFT_GUI_RUN_SYMBOL));
+        if (display_reachable != nullptr && run != nullptr) {
+            return GuiModule{display_reachable, run};
+        }
+    }
+    return std::nullopt;
+}
+
+const std::optional<GuiModule>& gui_module()
+{
+    static const std::optional<GuiModule> module = load_gui_module();
+    return module;
+}
+
+}  // namespace
+
 bool toolkit_available()
 {
-    return false;
+    static const bool available = gui_module() && gui_module()->display_reachable() != 0;
+    return available;
 }
 
 int run_gui()
 {
-    return 1;
+    if (!toolkit_available()) {
+        return 1;
+    }
+    return gui_module()->run(resource_path("tempolift.png").c_str());
 }
 
 }  // namespace tempolift

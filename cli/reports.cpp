@@ -3,23 +3,24 @@
 #include "formats.hpp"
 #include "program_settings.hpp"
 #include "semitones.hpp"
+#include "table_text.hpp"
 
 namespace tempolift {
 
 std::string run_cli_table(double base_bpm, std::int64_t span)
 {
     const auto rows = compute_rows_in_order(base_bpm, span);
-    std::string text = "semitones\tratio\tpitch%\tbpm\n";
+    std::string text(table_header_line);
+    text += '\n';
     // About 40 characters a row; one allocation for the longest tables.
     text.reserve(text.size() + rows.size() * 40);
     for (const ShiftRow& row : rows) {
-        text += fmt_n(row.n);
-        text += '\t';
-        text += fmt_ratio(row.ratio);
-        text += '\t';
-        text += fmt_pct(row.pct);
-        text += '\t';
-        text += fmt_bpm(row.bpm);
+        const auto cells = fmt_shift_row(row);
+        text += cells[0];
+        for (std::size_t i = 1; i < cells.size(); ++i) {
+            text += '\t';
+            text += cells[i];
+        }
         text += '\n';
     }
     return text;

@@ -3,7 +3,7 @@
 # need, and only those that are missing, so a set-up machine pays nothing.
 set -eu
 
-packages="cmake ninja-build g++ pkg-config libgtest-dev libbenchmark-dev"
+packages="cmake ninja-build g++ libgtest-dev libbenchmark-dev qt6-base-dev libxcb1-dev xvfb"
 
 missing=""
 for package in $packages; do

@@ -2,6 +2,7 @@
 // display, and compares whole outputs with reference files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <csignal>
 #include <string>
@@ -123,6 +124,48 @@ TEST(CliWriteFailure, AReaderThatLeftEndsTheProgramQuietly)
     const ProcessResult ignored = run_without_display({"128", "48"}, options);
     EXPECT_EQ(ignored.exit_code, 128 + SIGPIPE);
     EXPECT_EQ(ignored.err, "");
+}
+
+}  // namespace
+}  // namespace tempolift::testing
+
+namespace tempolift::testing {
+namespace {
+
+ProcessResult run_with_env(const std::vector<std::string>& args,
+                           std::vector<std::pair<std::string, std::string>> env)
+{
+    ProcessOptions options;
+    options.unset_env = display_variables();
+    options.set_env = std::move(env);
+    return run_process(TEMPOLIFT_EXE, args, options);
+}
+
+TEST(CliWithToolkit, TheComparisonNeverOpensTheWindow)
+{
+    const ProcessResult result = run_with_env({"128", "170", "--delta"}, {{"QT_QPA_PLATFORM", "offscreen"}});
+    EXPECT_EQ(result.out, golden("delta_128_170.txt"));
+    EXPECT_EQ(result.exit_code, 0);
+}
+
+TEST(CliWithToolkit, ADisplayWithNoServerMeansTextReports)
+{
+    const ProcessResult result = run_with_env({"128"}, {{"DISPLAY", ":249"}});
+    EXPECT_EQ(result.out, golden("table_128_span12.txt"));
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.exit_code, 0);
+}
+
+TEST(CliWithToolkit, AWindowThatCannotOpenSaysSoInOneLine)
+{
+    for (const auto& args : std::vector<std::vector<std::string>>{{}, {"128"}, {"0", "170", "--delta"}}) {
+        const ProcessResult result = run_with_env(args, {{"QT_QPA_PLATFORM", "no-such-platform"}});
+        EXPECT_EQ(result.out, "");
+        EXPECT_TRUE(result.err.starts_with("tempolift : impossible d’ouvrir la fenêtre (")) << result.err;
+        EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
+        EXPECT_EQ(result.exit_code, 1);
+        EXPECT_EQ(result.signal, 0);
+    }
 }
 
 }  // namespace

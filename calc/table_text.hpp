@@ -1,0 +1,18 @@
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "semitones.hpp"
+
+namespace tempolift {
+
+// The header of the table as text: the terminal report and the clipboard copy
+// both start with it (the window's own headings differ).
+inline constexpr std::string_view table_header_line = "semitones\tratio\tpitch%\tbpm";
+
+// The four cells of a shift-table row, as every front end shows them.
+std::array<std::string, 4> fmt_shift_row(const ShiftRow& row);
+
+}  // namespace tempolift

@@ -1,0 +1,24 @@
+/* The C entry points of the window module, shared by the executable that loads
+   it and the module that exports them. */
+#ifndef TEMPOLIFT_GUI_MODULE_ABI_H
+#define TEMPOLIFT_GUI_MODULE_ABI_H
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* Non-zero when a display can be reached: probed without creating any
+   application object, so a named display with no server behind it says no. */
+typedef int (*tempolift_gui_display_reachable_fn)(void);
+#define TEMPOLIFT_GUI_DISPLAY_REACHABLE_SYMBOL "tempolift_gui_display_reachable"
+
+/* Shows the window with the header image at image_path (UTF-8) and returns the
+   exit status once the window is closed. */
+typedef int (*tempolift_gui_run_fn)(const char* image_path);
+#define TEMPOLIFT_GUI_RUN_SYMBOL "tempolift_gui_run"
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif

@@ -1,0 +1,81 @@
+#include "comparison_panel.hpp"
+
+#include <QBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include "calc_error.hpp"
+#include "comparison_report.hpp"
+#include "entry_width.hpp"
+#include "palette.hpp"
+#include "result_area.hpp"
+#include "semitones.hpp"
+#include "tempo_input.hpp"
+
+namespace tempolift {
+ComparisonPanel::ComparisonPanel(const QLineEdit* table_bpm, QWidget* parent)
+    : QGroupBox(QStringLiteral("Comparer deux BPM → Transpose + Fine"), parent),
+      table_bpm_(table_bpm),
+      start_entry_(new QLineEdit(table_bpm->text(), this)),
+      target_entry_(new QLineEdit(QStringLiteral("170"), this)),
+      calc_button_(new QPushButton(QStringLiteral("Calculer Δ"), this)),
+      result_area_(new ResultArea(this))
+{
+    set_width_in_characters(start_entry_, 10);
+    set_width_in_characters(target_entry_, 10);
+
+    auto* controls = new QHBoxLayout;
+    controls->setSpacing(0);
+    controls->addWidget(new QLabel(QStringLiteral("BPM de départ"), this));
+    controls->addSpacing(8);
+    controls->addWidget(start_entry_);
+    controls->addSpacing(18);
+    controls->addWidget(new QLabel(QStringLiteral("BPM cible"), this));
+    controls->addSpacing(8);
+    controls->addWidget(target_entry_);
+    controls->addSpacing(18);
+    controls->addWidget(calc_button_);
+    controls->addStretch(1);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(palette::frame_margins);
+    layout->setSpacing(0);
+    layout->addLayout(controls);
+    layout->addSpacing(10);
+    layout->addWidget(result_area_, 1);
+
+    connect(calc_button_, &QPushButton::clicked, this, &ComparisonPanel::do_calc_delta);
+    connect(start_entry_, &QLineEdit::returnPressed, this, &ComparisonPanel::do_calc_delta);
+    connect(target_entry_, &QLineEdit::returnPressed, this, &ComparisonPanel::do_calc_delta);
+}
+
+void ComparisonPanel::sync_bottom(const QString& table_bpm_text)
+{
+    start_entry_->setText(table_bpm_text);
+}
+
+void ComparisonPanel::do_calc_delta()
+{
+    // An empty start field compares from the upper panel's tempo.
+    const QString start_text =
+        start_entry_->text().trimmed().isEmpty() ? table_bpm_->text() : start_entry_->text();
+    const auto start = positive_tempo(start_text);
+    const auto target = positive_tempo(target_entry_->text());
+    if (!start || !target) {
+        QMessageBox::critical(window(), QStringLiteral("Entrées invalides"),
+                              QStringLiteral("Entre deux BPM positifs (ex: 128 et 170)."));
+        return;
+    }
+    DeltaDetails details{};
+    try {
+        details = delta_details(*start, *target);
+    } catch (const CalcError&) {
+        // Tempos too far apart for a double: nothing to show, the old report stays.
+        return;
+    }
+    result_area_->setPlainText(QString::fromStdString(comparison_report(*start, *target, details)));
+}
+
+}  // namespace tempolift

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QGroupBox>
+
+class QLineEdit;
+class QPushButton;
+
+namespace tempolift {
+
+class ResultArea;
+
+// The lower panel: a start and a target tempo in, the transpose and the
+// Renoise and Ableton fine values that reach the target out.
+class ComparisonPanel : public QGroupBox {
+    Q_OBJECT
+
+public:
+    // table_bpm is the upper panel's "Base BPM" entry: the start field begins
+    // with its text and falls back to it when left empty.
+    explicit ComparisonPanel(const QLineEdit* table_bpm, QWidget* parent = nullptr);
+
+    QLineEdit* start_entry() const { return start_entry_; }    // holds base2_var
+    QLineEdit* target_entry() const { return target_entry_; }  // holds target_var
+    QPushButton* calc_button() const { return calc_button_; }
+    ResultArea* result_area() const { return result_area_; }
+
+public slots:
+    // Validates both tempos and rewrites the result area.
+    void do_calc_delta();
+    // Replaces the start field's text by the upper panel's, untrimmed and unchecked.
+    void sync_bottom(const QString& table_bpm_text);
+
+private:
+    const QLineEdit* table_bpm_;
+    QLineEdit* start_entry_;
+    QLineEdit* target_entry_;
+    QPushButton* calc_button_;
+    ResultArea* result_area_;
+};
+
+}  // namespace tempolift

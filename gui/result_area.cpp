@@ -1,0 +1,29 @@
+#include "result_area.hpp"
+
+namespace tempolift {
+
+ResultArea::ResultArea(QWidget* parent) : QPlainTextEdit(parent)
+{
+    setReadOnly(true);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setLineWrapMode(QPlainTextEdit::NoWrap);
+}
+
+int ResultArea::height_for_lines(int lines) const
+{
+    const int margins = 2 * (static_cast<int>(document()->documentMargin()) + frameWidth());
+    return fontMetrics().lineSpacing() * lines + margins;
+}
+
+QSize ResultArea::sizeHint() const
+{
+    return {QPlainTextEdit::sizeHint().width(), height_for_lines(natural_lines)};
+}
+
+QSize ResultArea::minimumSizeHint() const
+{
+    return {QPlainTextEdit::minimumSizeHint().width(), height_for_lines(report_lines)};
+}
+
+}  // namespace tempolift

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QPlainTextEdit>
+
+namespace tempolift {
+
+// The comparison's read-only text, without scroll bars: ten lines tall by
+// nature, and never shorter than the twelve-line report it shows, so the
+// settings at its end stay in sight when the window is short.
+class ResultArea : public QPlainTextEdit {
+    Q_OBJECT
+
+public:
+    static constexpr int natural_lines = 10;
+    static constexpr int report_lines = 12;
+
+    explicit ResultArea(QWidget* parent = nullptr);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+private:
+    int height_for_lines(int lines) const;
+};
+
+}  // namespace tempolift

@@ -1,0 +1,96 @@
+#include "shift_table_model.hpp"
+
+#include <QStringList>
+#include <iterator>
+
+#include "table_text.hpp"
+
+namespace tempolift {
+
+ShiftTableModel::ShiftTableModel(QObject* parent) : QAbstractTableModel(parent) {}
+
+int ShiftTableModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+}
+
+int ShiftTableModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : 4;
+}
+
+QVariant ShiftTableModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid()) {
+        return {};
+    }
+    const Row& row = rows_[static_cast<std::size_t>(index.row())];
+    switch (role) {
+    case Qt::DisplayRole:
+        return row.cells[static_cast<std::size_t>(index.column())];
+    case Qt::TextAlignmentRole:
+        return int(Qt::AlignCenter);
+    case Qt::ForegroundRole:
+        if (row.base && base_colour_.isValid()) {
+            return base_colour_;
+        }
+        return {};
+    default:
+        return {};
+    }
+}
+
+QVariant ShiftTableModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal) {
+        return {};
+    }
+    if (role == Qt::TextAlignmentRole) {
+        return int(Qt::AlignCenter);
+    }
+    if (role != Qt::DisplayRole) {
+        return {};
+    }
+    static const std::array<QString, 4> headings = {QStringLiteral("Δ st"), QStringLiteral("ratio"),
+                                                    QStringLiteral("pitch %"), QStringLiteral("BPM")};
+    return headings[static_cast<std::size_t>(section)];
+}
+
+void ShiftTableModel::clear()
+{
+    beginResetModel();
+    rows_.clear();
+    endResetModel();
+}
+
+void ShiftTableModel::append_rows(std::vector<Row> rows)
+{
+    if (rows.empty()) {
+        return;
+    }
+    const int first = static_cast<int>(rows_.size());
+    beginInsertRows({}, first, first + static_cast<int>(rows.size()) - 1);
+    rows_.insert(rows_.end(), std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
+    endInsertRows();
+}
+
+void ShiftTableModel::set_base_colour(const QColor& colour)
+{
+    base_colour_ = colour;
+    if (!rows_.empty()) {
+        emit dataChanged(index(0, 0), index(rowCount() - 1, 3), {Qt::ForegroundRole});
+    }
+}
+
+QString ShiftTableModel::tab_separated_text() const
+{
+    QStringList lines;
+    lines.reserve(static_cast<qsizetype>(rows_.size()) + 1);
+    lines.append(QString::fromUtf8(table_header_line.data(), static_cast<qsizetype>(table_header_line.size())));
+    for (const Row& row : rows_) {
+        lines.append(QStringList(row.cells.begin(), row.cells.end()).join(QLatin1Char('\t')));
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+}  // namespace tempolift

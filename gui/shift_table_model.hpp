@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QColor>
+#include <QString>
+#include <array>
+#include <vector>
+
+namespace tempolift {
+
+// The rows the table shows, as the texts shown: the table's only store, which
+// the clipboard copy reads back.
+class ShiftTableModel : public QAbstractTableModel {
+    Q_OBJECT
+
+public:
+    struct Row {
+        std::array<QString, 4> cells;
+        bool base = false;  // the row for 0 semitones, drawn in the tag colour
+    };
+
+    explicit ShiftTableModel(QObject* parent = nullptr);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+    void clear();
+    void append_rows(std::vector<Row> rows);
+    void set_base_colour(const QColor& colour);
+
+    // The English header line, then every row's cells, tab-separated, lines
+    // joined by line feeds with none after the last.
+    QString tab_separated_text() const;
+
+private:
+    std::vector<Row> rows_;
+    QColor base_colour_;
+};
+
+}  // namespace tempolift

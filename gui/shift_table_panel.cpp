@@ -1,0 +1,117 @@
+#include "shift_table_panel.hpp"
+
+#include <QClipboard>
+#include <QBoxLayout>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <exception>
+
+#include "calc_error.hpp"
+#include "entry_width.hpp"
+#include "palette.hpp"
+#include "semitones.hpp"
+#include "shift_table_model.hpp"
+#include "shift_table_view.hpp"
+#include "span_box.hpp"
+#include "table_text.hpp"
+#include "tempo_input.hpp"
+
+namespace tempolift {
+namespace {
+
+std::vector<ShiftTableModel::Row> formatted_rows(const std::vector<ShiftRow>& rows)
+{
+    std::vector<ShiftTableModel::Row> formatted;
+    formatted.reserve(rows.size());
+    for (const ShiftRow& row : rows) {
+        const auto cells = fmt_shift_row(row);
+        formatted.push_back({{QString::fromStdString(cells[0]), QString::fromStdString(cells[1]),
+                              QString::fromStdString(cells[2]), QString::fromStdString(cells[3])},
+                             row.n == 0});
+    }
+    return formatted;
+}
+
+}  // namespace
+
+ShiftTablePanel::ShiftTablePanel(QWidget* parent)
+    : QGroupBox(QStringLiteral("Table des décalages (−N … 0 … +N)"), parent),
+      bpm_entry_(new QLineEdit(QStringLiteral("128"), this)),
+      span_box_(new SpanBox(this)),
+      calc_button_(new QPushButton(QStringLiteral("Calculer"), this)),
+      copy_button_(new QPushButton(QStringLiteral("Copier le tableau"), this)),
+      table_view_(new ShiftTableView(this)),
+      table_model_(new ShiftTableModel(this))
+{
+    span_box_->set_text_value(QStringLiteral("12"));
+    set_width_in_characters(bpm_entry_, 10);
+    table_view_->setModel(table_model_);
+
+    auto* controls = new QHBoxLayout;
+    controls->setSpacing(0);
+    controls->addWidget(new QLabel(QStringLiteral("Base BPM"), this));
+    controls->addSpacing(8);
+    controls->addWidget(bpm_entry_);
+    controls->addSpacing(24);
+    controls->addWidget(new QLabel(QStringLiteral("Portée (± demi-tons)"), this));
+    controls->addSpacing(8);
+    controls->addWidget(span_box_);
+    controls->addSpacing(18);
+    controls->addWidget(calc_button_);
+    controls->addStretch(1);  // extra width goes after the button
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(palette::frame_margins);
+    layout->setSpacing(0);
+    layout->addLayout(controls);
+    layout->addSpacing(10);
+    layout->addWidget(table_view_, 1);
+    layout->addSpacing(8);
+    layout->addWidget(copy_button_, 0, Qt::AlignLeft);
+    layout->addSpacing(6);
+
+    connect(calc_button_, &QPushButton::clicked, this, &ShiftTablePanel::do_calc_table);
+    connect(bpm_entry_, &QLineEdit::returnPressed, this, &ShiftTablePanel::do_calc_table);
+    connect(span_box_, &SpanBox::returnPressed, this, &ShiftTablePanel::do_calc_table);
+    connect(copy_button_, &QPushButton::clicked, this, &ShiftTablePanel::copy_table);
+}
+
+void ShiftTablePanel::do_calc_table()
+{
+    const auto base = positive_tempo(bpm_entry_->text());
+    if (!base) {
+        QMessageBox::critical(window(), QStringLiteral("BPM invalide"),
+                              QStringLiteral("Entre un BPM positif (ex: 128 ou 172.5)."));
+        return;
+    }
+    const auto span = span_box_->span();
+    if (!span) {
+        return;
+    }
+    table_model_->clear();
+    table_model_->set_base_colour(QColor(QLatin1String(palette::base_row)));
+    try {
+        table_model_->append_rows(formatted_rows(compute_rows_in_order(*base, *span)));
+    } catch (const CalcError&) {
+        // Too large to compute: the table stays empty.
+    }
+}
+
+void ShiftTablePanel::copy_table()
+{
+    try {
+        QClipboard* clipboard = QGuiApplication::clipboard();
+        clipboard->clear();
+        clipboard->setText(table_model_->tab_separated_text());
+    } catch (const std::exception& error) {
+        QMessageBox::critical(window(), QStringLiteral("Erreur copie"), QString::fromUtf8(error.what()));
+        return;
+    }
+    QMessageBox::information(window(), QStringLiteral("Copié"),
+                             QStringLiteral("Tableau copié dans le presse-papiers (tabulé)."));
+}
+
+}  // namespace tempolift

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QGroupBox>
+
+class QLineEdit;
+class QPushButton;
+
+namespace tempolift {
+
+class ShiftTableModel;
+class ShiftTableView;
+class SpanBox;
+
+// The upper panel: a base tempo and a span in, the shifts from -N to +N out,
+// with a copy of the table to the clipboard.
+class ShiftTablePanel : public QGroupBox {
+    Q_OBJECT
+
+public:
+    explicit ShiftTablePanel(QWidget* parent = nullptr);
+
+    QLineEdit* bpm_entry() const { return bpm_entry_; }  // holds bpm_var
+    SpanBox* span_box() const { return span_box_; }      // holds span_var
+    QPushButton* calc_button() const { return calc_button_; }
+    QPushButton* copy_button() const { return copy_button_; }
+    ShiftTableView* table_view() const { return table_view_; }
+    ShiftTableModel* table_model() const { return table_model_; }
+
+public slots:
+    // Validates the base tempo and the span, then refills the table.
+    void do_calc_table();
+    // Puts the shown table on the clipboard as tab-separated text.
+    void copy_table();
+
+private:
+    QLineEdit* bpm_entry_;
+    SpanBox* span_box_;
+    QPushButton* calc_button_;
+    QPushButton* copy_button_;
+    ShiftTableView* table_view_;
+    ShiftTableModel* table_model_;
+};
+
+}  // namespace tempolift

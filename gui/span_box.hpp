@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QAbstractSpinBox>
+#include <cstdint>
+#include <optional>
+
+namespace tempolift {
+
+// The span field: its arrows step by 1 between 1 and 48, but what the user
+// types stays as typed (0, -3, 100, 12.7 all mean something to the table).
+// QSpinBox would clamp typed values, hence this small spin box of our own.
+class SpanBox : public QAbstractSpinBox {
+    Q_OBJECT
+
+public:
+    static constexpr std::int64_t minimum = 1;
+    static constexpr std::int64_t maximum = 48;
+
+    explicit SpanBox(QWidget* parent = nullptr);
+
+    QString text_value() const;
+    void set_text_value(const QString& text);
+
+    // The typed span read as a whole number (decimals cut toward zero); empty
+    // when the text is not a number.
+    std::optional<std::int64_t> span() const;
+
+    void stepBy(int steps) override;
+
+signals:
+    // Return or Enter; losing focus is not a request to refill the table.
+    void returnPressed();
+
+protected:
+    StepEnabled stepEnabled() const override;
+    void keyPressEvent(QKeyEvent* event) override;
+};
+
+}  // namespace tempolift

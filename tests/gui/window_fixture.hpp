@@ -1,0 +1,42 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QMessageBox>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "main_window.hpp"
+
+namespace tempolift::testing {
+
+// A message box the window showed, as the user saw it.
+struct ShownBox {
+    QMessageBox::Icon icon;
+    QString title;
+    QString text;
+};
+
+// Runs an action that may open a modal message box, and closes the box from
+// inside its event loop. Empty when no box opened.
+std::optional<ShownBox> capture_message_box(const std::function<void()>& action);
+
+// The four texts of every row the table holds.
+QStringList table_rows(const MainWindow& window);
+
+// A window built as at start-up, with the header image the test chooses.
+class WindowTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void make_window(const QString& image_path);
+
+    MainWindow& window() { return *window_; }
+
+private:
+    std::unique_ptr<MainWindow> window_;
+};
+
+}  // namespace tempolift::testing

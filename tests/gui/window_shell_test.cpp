@@ -1,0 +1,82 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QTemporaryDir>
+
+#include "comparison_panel.hpp"
+#include "header_banner.hpp"
+#include "result_area.hpp"
+#include "shift_table_view.hpp"
+#include "shift_table_panel.hpp"
+#include "window_fixture.hpp"
+
+namespace tempolift::testing {
+namespace {
+
+class WindowShellTest : public WindowTest {
+protected:
+    QLabel& banner_label() { return *window().banner()->label(); }
+    QTemporaryDir scratch;
+};
+
+TEST_F(WindowShellTest, TitleAndInitialSize)
+{
+    EXPECT_EQ(window().windowTitle(), "BPM ↔ Demi-tons + Delta");
+    EXPECT_EQ(window().size(), QSize(620, 700));
+    EXPECT_EQ(window().minimumSize(), QSize(0, 0));
+}
+
+TEST_F(WindowShellTest, ShowsTheHeaderImage)
+{
+    EXPECT_FALSE(banner_label().pixmap().isNull());
+    EXPECT_TRUE(banner_label().text().isEmpty());
+}
+
+TEST_F(WindowShellTest, MissingImageShowsThePlaceholderAndThePath)
+{
+    make_window(QStringLiteral("tempolift.png"));
+    EXPECT_EQ(banner_label().text(), "(image introuvable)\ntempolift.png");
+    EXPECT_TRUE(banner_label().pixmap().isNull());
+}
+
+TEST_F(WindowShellTest, ADirectoryIsNotAnImage)
+{
+    const QString path = scratch.filePath("tempolift.png");
+    ASSERT_TRUE(QDir().mkpath(path));
+    make_window(path);
+    EXPECT_EQ(banner_label().text(), "(image introuvable)\n" + path);
+}
+
+TEST_F(WindowShellTest, ADamagedImageShowsTheReadersMessage)
+{
+    const QString path = scratch.filePath("tempolift.png");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("\x89PNG\r\n\x1a\n but the rest is not a picture");
+    file.close();
+    make_window(path);
+    const QStringList lines = banner_label().text().split('\n');
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(lines[0], "(impossible de lire l’image)");
+    EXPECT_FALSE(lines[1].isEmpty());
+    EXPECT_TRUE(banner_label().pixmap().isNull());
+}
+
+TEST_F(WindowShellTest, TheWholeReportStaysInSightAndTheTableKeepsItsRows)
+{
+    // At the initial size the table gives up rows so that the comparison's
+    // twelve lines fit; a taller window gives the table its sixteen rows.
+    ShiftTableView& table = *window().table_panel()->table_view();
+    const ResultArea& result = *window().comparison_panel()->result_area();
+    EXPECT_GE(result.height(), result.minimumSizeHint().height());
+    EXPECT_GE(table.height(), table.minimumSizeHint().height());
+    window().resize(620, 1000);
+    QApplication::processEvents();
+    EXPECT_EQ(table.height(), table.sizeHint().height());
+}
+
+}  // namespace
+}  // namespace tempolift::testing

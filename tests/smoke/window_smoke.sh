@@ -1,0 +1,64 @@
+#!/bin/sh
+# The real window on a real X server (Xvfb): it opens at its size and title,
+# a screenshot is kept, closing it ends the program with status 0; with the
+# same display the comparison prints and opens no window; with a display that
+# names no server, the table prints.
+set -eu
+exe=$1 tool=$2 golden=$3 shot=$4
+title="BPM ↔ Demi-tons + Delta"
+work=$(mktemp -d)
+xvfb_pid=""
+app_pid=""
+cleanup() {
+    [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
+    # Wait for the server to remove its socket, or the next one to take the
+    # same display number could lose its socket to this one's exit.
+    if [ -n "$xvfb_pid" ]; then
+        kill "$xvfb_pid" 2>/dev/null || true
+        wait "$xvfb_pid" 2>/dev/null || true
+    fi
+    rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# -displayfd picks a free display number and writes it once the server is ready.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 100); do
+    [ -s "$work/display" ] && break
+    sleep 0.1
+done
+[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+DISPLAY=":$(cat "$work/display")"
+export DISPLAY
+unset WAYLAND_DISPLAY QT_QPA_PLATFORM
+
+"$exe" >"$work/window.out" 2>"$work/window.err" &
+app_pid=$!
+size=$("$tool" wait "$title" 30 2>"$work/tool.err") ||
+    fail "the window did not appear: $(cat "$work/tool.err"); program stderr: $(cat "$work/window.err"); display $DISPLAY"
+[ "$size" = "620x700" ] || fail "window is $size, not 620x700"
+sleep 1  # let the first paint land before the screenshot
+"$tool" shot "$shot" || fail "no screenshot"
+"$tool" close "$title"
+for _ in $(seq 100); do
+    kill -0 "$app_pid" 2>/dev/null || break
+    sleep 0.1
+done
+kill -0 "$app_pid" 2>/dev/null && fail "closing the window did not end the program"
+status=0
+wait "$app_pid" || status=$?
+app_pid=""
+[ "$status" -eq 0 ] || fail "the program ended with status $status after the window closed"
+
+timeout 20 "$exe" 128 170 --delta >"$work/delta.out" || fail "the comparison did not end by itself"
+cmp -s "$work/delta.out" "$golden/delta_128_170.txt" || fail "comparison report differs with a display"
+[ "$("$tool" count "$title")" = 0 ] || fail "the comparison left a window"
+
+# A display number far from any server.
+DISPLAY=":$(( $(cat "$work/display") + 37 ))" timeout 20 "$exe" 128 >"$work/table.out" 2>"$work/table.err" ||
+    fail "tempolift 128 failed on a display with no server"
+cmp -s "$work/table.out" "$golden/table_128_span12.txt" || fail "table differs on a display with no server"
+[ -s "$work/table.err" ] && fail "unexpected stderr: $(cat "$work/table.err")"
+echo "window smoke test passed; screenshot in $shot"

@@ -1,0 +1,152 @@
+// Looks at the top-level windows of an X server the way a user would: waits
+// for a window by its title, reports its size, takes a screenshot, closes it
+// as a window manager's close button does.
+//
+//   x11_window_tool wait TITLE SECONDS   print WIDTHxHEIGHT once it is shown
+//   x11_window_tool count TITLE          print how many such windows exist
+//   x11_window_tool shot FILE.png        save the whole screen
+//   x11_window_tool close TITLE          ask the window to close (WM_DELETE_WINDOW)
+#include <xcb/xcb.h>
+
+#include <QImage>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+template <typename T>
+using Reply = std::unique_ptr<T, decltype(&std::free)>;
+
+template <typename T>
+Reply<T> reply(T* raw)
+{
+    return Reply<T>(raw, &std::free);
+}
+
+xcb_atom_t atom(xcb_connection_t* c, const char* name)
+{
+    auto r = reply(xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr));
+    return r ? r->atom : xcb_atom_t{XCB_ATOM_NONE};
+}
+
+std::string window_title(xcb_connection_t* c, xcb_window_t window)
+{
+    const xcb_atom_t net_wm_name = atom(c, "_NET_WM_NAME");
+    const xcb_atom_t utf8 = atom(c, "UTF8_STRING");
+    auto r = reply(xcb_get_property_reply(c, xcb_get_property(c, 0, window, net_wm_name, utf8, 0, 1024), nullptr));
+    if (!r || xcb_get_property_value_length(r.get()) == 0) {
+        return {};
+    }
+    return std::string(static_cast<const char*>(xcb_get_property_value(r.get())),
+                       static_cast<std::size_t>(xcb_get_property_value_length(r.get())));
+}
+
+std::vector<xcb_window_t> windows_titled(xcb_connection_t* c, const std::string& title)
+{
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    auto tree = reply(xcb_query_tree_reply(c, xcb_query_tree(c, screen->root), nullptr));
+    std::vector<xcb_window_t> found;
+    if (!tree) {
+        return found;
+    }
+    const xcb_window_t* children = xcb_query_tree_children(tree.get());
+    for (int i = 0; i < xcb_query_tree_children_length(tree.get()); ++i) {
+        auto attributes = reply(xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, children[i]), nullptr));
+        if (attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE && window_title(c, children[i]) == title) {
+            found.push_back(children[i]);
+        }
+    }
+    return found;
+}
+
+int wait_for(xcb_connection_t* c, const std::string& title, int seconds)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (std::chrono::steady_clock::now() < deadline) {
+        const auto found = windows_titled(c, title);
+        if (!found.empty()) {
+            auto geometry = reply(xcb_get_geometry_reply(c, xcb_get_geometry(c, found.front()), nullptr));
+            std::printf("%ux%u\n", geometry->width, geometry->height);
+            return 0;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    std::fprintf(stderr, "no window titled '%s' within %d s\n", title.c_str(), seconds);
+    return 1;
+}
+
+int screenshot(xcb_connection_t* c, const char* file)
+{
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    auto image = reply(xcb_get_image_reply(
+        c, xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, screen->root, 0, 0, screen->width_in_pixels,
+                         screen->height_in_pixels, ~0u),
+        nullptr));
+    if (!image || image->depth != 24) {
+        std::fprintf(stderr, "cannot read the screen as 24-bit pixels\n");
+        return 1;
+    }
+    const QImage pixels(xcb_get_image_data(image.get()), screen->width_in_pixels, screen->height_in_pixels,
+                        QImage::Format_RGB32);
+    return pixels.save(QString::fromLocal8Bit(file), "PNG") ? 0 : 1;
+}
+
+int close_window(xcb_connection_t* c, const std::string& title)
+{
+    const auto found = windows_titled(c, title);
+    if (found.empty()) {
+        std::fprintf(stderr, "no window titled '%s'\n", title.c_str());
+        return 1;
+    }
+    xcb_client_message_event_t event{};
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = found.front();
+    event.type = atom(c, "WM_PROTOCOLS");
+    event.data.data32[0] = atom(c, "WM_DELETE_WINDOW");
+    event.data.data32[1] = XCB_CURRENT_TIME;
+    // A checked request waits for the server to handle it, so the message is
+    // not lost when this program disconnects right after.
+    auto error = reply(xcb_request_check(
+        c, xcb_send_event_checked(c, 0, found.front(), XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&event))));
+    if (error) {
+        std::fprintf(stderr, "sending the close request failed: X error %d\n", error->error_code);
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: %s wait|count|shot|close ARG [SECONDS]\n", argv[0]);
+        return 2;
+    }
+    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+    if (xcb_connection_has_error(c)) {
+        std::fprintf(stderr, "cannot connect to the X server\n");
+        return 2;
+    }
+    const std::string command = argv[1];
+    int status = 2;
+    if (command == "wait" && argc >= 4) {
+        status = wait_for(c, argv[2], std::atoi(argv[3]));
+    } else if (command == "count") {
+        std::printf("%zu\n", windows_titled(c, argv[2]).size());
+        status = 0;
+    } else if (command == "shot") {
+        status = screenshot(c, argv[2]);
+    } else if (command == "close") {
+        status = close_window(c, argv[2]);
+    }
+    xcb_disconnect(c);
+    return status;
+}
