@@ -1,5 +1,6 @@
 #include "gui_module.hpp"
 
+#include <cstdlib>
 #include <filesystem>
 #include <optional>
 
@@ -64,6 +65,23 @@ std::optional<GuiModule> load_gui_module()
     return std::nullopt;
 }
 
+// Without any of these there is no display to probe, and loading Qt to find
+// that out would cost every text report a good part of its run time.
+bool display_named()
+{
+#if defined(_WIN32) || defined(__APPLE__)
+    return true;  // the desktop is always there
+#else
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+        const char* value = std::getenv(name);
+        if (value != nullptr && *value != '\0') {
+            return true;
+        }
+    }
+    return false;
+#endif
+}
+
 const std::optional<GuiModule>& gui_module()
 {
     static const std::optional<GuiModule> module = load_gui_module();
@@ -74,7 +92,7 @@ const std::optional<GuiModule>& gui_module()
 
 bool toolkit_available()
 {
-    static const bool available = gui_module() && gui_module()->display_reachable() != 0;
+    static const bool available = display_named() && gui_module() && gui_module()->display_reachable() != 0;
     return available;
 }
 
