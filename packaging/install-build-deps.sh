@@ -4,6 +4,10 @@
 set -eu
 
 packages="cmake ninja-build g++ pkg-config libgtest-dev libbenchmark-dev"
+# The Debian package and its checks: dpkg-shlibdeps, and file to find the
+# binaries it reads; gzip for the manual page, man to check it; the desktop
+# entry's and the metainfo's validators.
+packages="$packages dpkg-dev file gzip man-db desktop-file-utils appstream"
 
 missing=""
 for package in $packages; do
