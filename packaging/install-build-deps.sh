@@ -8,6 +8,8 @@ packages="cmake ninja-build g++ pkg-config libgtest-dev libbenchmark-dev"
 # binaries it reads; gzip for the manual page, man to check it; the desktop
 # entry's and the metainfo's validators.
 packages="$packages dpkg-dev file gzip man-db desktop-file-utils appstream"
+# The 64-bit Windows build and wine to run it (64-bit only: no i386 needed).
+packages="$packages g++-mingw-w64-x86-64-posix wine wine64"
 
 missing=""
 for package in $packages; do

@@ -4,6 +4,7 @@
 
 #include <cctype>
 #include <csignal>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -12,10 +13,21 @@
 namespace tempolift::testing {
 namespace {
 
+// The program under test is build/tempolift, unless TEMPOLIFT_TEST_EXE names
+// another build of it, which TEMPOLIFT_TEST_LAUNCHER starts when it is set
+// (the Windows build under wine).
 ProcessResult run_without_display(const std::vector<std::string>& args, ProcessOptions options = {})
 {
     options.unset_env = display_variables();
-    return run_process(TEMPOLIFT_EXE, args, options);
+    const char* exe = std::getenv("TEMPOLIFT_TEST_EXE");
+    const std::string program = exe != nullptr ? exe : TEMPOLIFT_EXE;
+    const char* launcher = std::getenv("TEMPOLIFT_TEST_LAUNCHER");
+    if (launcher == nullptr) {
+        return run_process(program, args, options);
+    }
+    std::vector<std::string> launched{program};
+    launched.insert(launched.end(), args.begin(), args.end());
+    return run_process(launcher, launched, options);
 }
 
 std::string golden(const std::string& name)
