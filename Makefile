@@ -1,5 +1,5 @@
-# The two commands of the README. Both install what is missing first.
-.PHONY: run test deps build
+# The commands of the README. Each installs what is missing first.
+.PHONY: run test package deps build
 
 ARGS ?=
 
@@ -8,6 +8,10 @@ run: build
 
 test: build
 	ctest --preset default
+
+# build/tempolift_<version>_<arch>.deb
+package: build
+	cmake --build --preset default --target package
 
 build: deps
 	cmake --preset default

@@ -13,6 +13,22 @@ namespace {
 
 constexpr std::string_view kDelta = "--delta";
 
+// The conventional options count only as the whole argument list; anywhere
+// else "-h" or "--version" is an argument like any other and the rules decide.
+std::optional<std::string> option_text(std::span<const std::string_view> args)
+{
+    if (args.size() != 1) {
+        return std::nullopt;
+    }
+    if (args[0] == "--help" || args[0] == "-h") {
+        return help_text();
+    }
+    if (args[0] == "--version") {
+        return version_text();
+    }
+    return std::nullopt;
+}
+
 template <typename Report>
 std::optional<std::string> attempt(Report report)
 {
@@ -54,6 +70,10 @@ std::optional<std::string> comparison_report(std::span<const std::string_view> a
 
 Outcome dispatch(std::span<const std::string_view> args, const std::function<bool()>& toolkit_available)
 {
+    if (auto text = option_text(args)) {
+        return {false, std::move(*text)};
+    }
+
     std::optional<bool> toolkit;
     const auto have_toolkit = [&] {
         if (!toolkit) {

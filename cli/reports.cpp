@@ -42,4 +42,36 @@ std::string usage_text()
            "Delta: tempolift <BPM_base> <BPM_cible> --delta\n";
 }
 
+std::string help_text()
+{
+    // The usage lines without the one that explains why they are shown.
+    const std::string usage = usage_text();
+    const std::string calls = usage.substr(usage.find('\n') + 1);
+    return "tempolift : calculateur exact de tempo et de hauteur pour l’audio rééchantillonné.\n"
+           "Un demi-ton multiplie la vitesse, et avec elle le tempo, par 2^(1/12).\n"
+           "\n"
+           + calls +
+           "\n"
+           "Avec un affichage, tempolift ouvre sa fenêtre ; sans affichage, il écrit à la\n"
+           "place la table des décalages de −portée à +portée demi-tons (12 par défaut) en\n"
+           "texte tabulé. La comparaison de deux tempos s’écrit toujours en texte. Les\n"
+           "nombres se lisent avec une virgule ou un point décimal.\n"
+           "\n"
+           "Exemples :\n"
+           "$ tempolift 128 1\n"
+           + run_cli_table(128.0, 1) +
+           "\n"
+           "$ tempolift 128 170 --delta\n"
+           + run_cli_delta(128.0, 170.0) +
+           "\n"
+           "Options :\n"
+           "  -h, --help   affiche cette aide\n"
+           "  --version    affiche la version\n";
+}
+
+std::string version_text()
+{
+    return "tempolift " TEMPOLIFT_VERSION "\n";
+}
+
 }  // namespace tempolift

@@ -17,4 +17,11 @@ std::string run_cli_delta(double bpm_base, double bpm_target);
 // Printed when no window can be shown and the arguments ask for no report.
 std::string usage_text();
 
+// The answer to --help: what the program does, how to call it, and one example
+// of each report with its output.
+std::string help_text();
+
+// The answer to --version: the program's name and version.
+std::string version_text();
+
 }  // namespace tempolift

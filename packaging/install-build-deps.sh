@@ -3,7 +3,15 @@
 # need, and only those that are missing, so a set-up machine pays nothing.
 set -eu
 
-packages="cmake ninja-build g++ libgtest-dev libbenchmark-dev qt6-base-dev libxcb1-dev xvfb"
+packages="cmake ninja-build g++ libgtest-dev libbenchmark-dev"
+# The window: Qt's widgets, xcb for the display probe, Xvfb for the smoke test.
+packages="$packages qt6-base-dev libxcb1-dev xvfb"
+# The Debian package and its checks: dpkg-shlibdeps, and file to find the
+# binaries it reads; gzip for the manual page, man to check it; the desktop
+# entry's and the metainfo's validators.
+packages="$packages dpkg-dev file gzip man-db desktop-file-utils appstream"
+# The 64-bit Windows build and wine to run it (64-bit only: no i386 needed).
+packages="$packages g++-mingw-w64-x86-64-posix wine wine64"
 
 missing=""
 for package in $packages; do

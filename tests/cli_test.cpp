@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <csignal>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -13,10 +14,21 @@
 namespace tempolift::testing {
 namespace {
 
+// The program under test is build/tempolift, unless TEMPOLIFT_TEST_EXE names
+// another build of it, which TEMPOLIFT_TEST_LAUNCHER starts when it is set
+// (the Windows build under wine).
 ProcessResult run_without_display(const std::vector<std::string>& args, ProcessOptions options = {})
 {
     options.unset_env = display_variables();
-    return run_process(TEMPOLIFT_EXE, args, options);
+    const char* exe = std::getenv("TEMPOLIFT_TEST_EXE");
+    const std::string program = exe != nullptr ? exe : TEMPOLIFT_EXE;
+    const char* launcher = std::getenv("TEMPOLIFT_TEST_LAUNCHER");
+    if (launcher == nullptr) {
+        return run_process(program, args, options);
+    }
+    std::vector<std::string> launched{program};
+    launched.insert(launched.end(), args.begin(), args.end());
+    return run_process(launcher, launched, options);
 }
 
 std::string golden(const std::string& name)
@@ -72,7 +84,15 @@ INSTANTIATE_TEST_SUITE_P(
         CliCase{{"1", "1.6339154532410998", "--delta"}, "delta_tie_8.5.txt"},
         CliCase{{"1", "0.4857659705768029", "--delta"}, "delta_tie_-12.5.txt"},
         CliCase{{"1e-300", "1e300", "--delta"}, "usage.txt"},
-        CliCase{{"nan", "128", "--delta"}, "usage.txt"}),
+        CliCase{{"nan", "128", "--delta"}, "usage.txt"},
+        CliCase{{"--help"}, "help.txt"},
+        CliCase{{"-h"}, "help.txt"},
+        // The options count only as the whole argument list.
+        CliCase{{"--help", "128"}, "usage.txt"},
+        CliCase{{"128", "-h"}, "usage.txt"},
+        CliCase{{"--version", "--delta"}, "usage.txt"},
+        CliCase{{"128", "170", "--delta", "--help"}, "delta_128_170.txt"},
+        CliCase{{"--HELP"}, "usage.txt"}),
     [](const ::testing::TestParamInfo<CliCase>& case_info) {
         std::string name = std::to_string(case_info.index) + "_" + case_info.param.golden;
         for (char& c : name) {
@@ -100,11 +120,19 @@ TEST(CliWithoutDisplay, HugeSpanAnswersAtOnceWithUsage)
     EXPECT_EQ(result.exit_code, 0);
 }
 
+TEST(CliWithoutDisplay, VersionNamesTheProjectVersion)
+{
+    const ProcessResult result = run_without_display({"--version"});
+    EXPECT_EQ(result.out, "tempolift " TEMPOLIFT_VERSION "\n");
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.exit_code, 0);
+}
+
 TEST(CliWriteFailure, AFullDiskIsReportedAndFails)
 {
     ProcessOptions options;
     options.stdout_to = StdoutTo::dev_full;
-    for (const auto& args : std::vector<std::vector<std::string>>{{"128", "170", "--delta"}, {"128"}, {}}) {
+    for (const auto& args : std::vector<std::vector<std::string>>{{"128", "170", "--delta"}, {"128"}, {}, {"--help"}}) {
         const ProcessResult result = run_without_display(args, options);
         EXPECT_NE(result.exit_code, 0);
         EXPECT_EQ(result.signal, 0);

@@ -1,0 +1,36 @@
+#!/bin/sh
+# Starts and stops the wine that runs the Windows build in the tests: a prefix
+# of its own, made once (the slow part), and a wineserver kept running so that
+# each of the many short runs starts at once.
+#
+# wine_prefix.sh start|stop PREFIX
+set -eu
+
+action=$1
+export WINEPREFIX="$2"
+export WINEDEBUG=-all
+# No Mono or Gecko to offer, and no menu entries written into the home folder.
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+
+case "$action" in
+start)
+    rm -rf "$WINEPREFIX"
+    mkdir -p "$WINEPREFIX"
+    # Wine's own processes outlive the commands that start them, holding
+    # their standard streams: they are all started here, on /dev/null, so
+    # that none of them holds a test's output open later.
+    wineboot --init >"$WINEPREFIX.log" 2>&1 </dev/null || { cat "$WINEPREFIX.log" >&2; exit 1; }
+    # Making the prefix restarts the server; the persistent one comes after.
+    wineserver --wait
+    wineserver --persistent >/dev/null 2>&1 </dev/null
+    wineboot >/dev/null 2>&1 </dev/null
+    ;;
+stop)
+    wineserver --kill >/dev/null 2>&1 || true
+    rm -rf "$WINEPREFIX" "$WINEPREFIX.log"
+    ;;
+*)
+    echo "usage: wine_prefix.sh start|stop PREFIX" >&2
+    exit 2
+    ;;
+esac
