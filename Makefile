@@ -1,5 +1,6 @@
-# The two commands of the README. Both install what is missing first.
-.PHONY: run test deps build
+# The two commands of the README, and the benchmarks. All install what is
+# missing first.
+.PHONY: run test bench deps build
 
 ARGS ?=
 
@@ -8,6 +9,12 @@ run: build
 
 test: build
 	ctest --preset default
+
+# A Release build of its own in build-bench/, then one table of ratios.
+bench: deps
+	cmake --preset bench
+	cmake --build --preset bench
+	./bench/run_benchmarks.sh build-bench
 
 build: deps
 	cmake --preset default
