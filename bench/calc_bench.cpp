@@ -155,10 +155,10 @@ int run(int argc, char** argv)
     benchmark::Shutdown();
 
     for (const std::int64_t span : spans) {
-        const std::string arg = "/" + std::to_string(span);
+        const std::string arg = std::to_string(span);
         const std::size_t rows = static_cast<std::size_t>(2 * span + 1);
         auto per_row = [&](const std::string& name) {
-            std::vector<double> times = collector.times(name + arg);
+            std::vector<double> times = collector.times(name + "/" + arg);
             for (double& time : times) {
                 time /= static_cast<double>(rows);
             }
@@ -167,7 +167,7 @@ int run(int argc, char** argv)
         auto formatters = per_row("fmt_shift_row");
         auto plain = per_row("to_chars");
         if (!formatters.empty() && !plain.empty()) {
-            print_comparison({"fmt_shift_row, span " + std::to_string(span), "std::to_chars of the same 4 values",
+            print_comparison({"fmt_shift_row, span " + arg, "std::to_chars of the same 4 values",
                               "in process", std::move(formatters), std::move(plain), "ns/row", 1.5});
         }
     }

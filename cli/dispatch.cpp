@@ -13,23 +13,23 @@ namespace {
 
 constexpr std::string_view kDelta = "--delta";
 
-template <typename Report>
-std::optional<std::string> attempt(Report report)
+template <typename MakeReport>
+std::optional<Report> attempt(MakeReport make_report)
 {
     try {
-        return report();
+        return make_report();
     } catch (const CalcError&) {
         return std::nullopt;
     }
 }
 
 // Rule 1: the reports of a machine that cannot show the window.
-std::optional<std::string> text_report(std::span<const std::string_view> args)
+std::optional<Report> text_report(std::span<const std::string_view> args)
 {
     return attempt([&] {
         const double base = parse_decimal(args[0]);
         if (args.size() >= 3 && args[2] == kDelta) {
-            return run_cli_delta(base, parse_decimal(args[1]));
+            return whole_text(run_cli_delta(base, parse_decimal(args[1])));
         }
         const std::int64_t span = args.size() >= 2 && args[1] != kDelta ? parse_span(args[1]) : 12;
         return run_cli_table(base, span);
@@ -37,7 +37,7 @@ std::optional<std::string> text_report(std::span<const std::string_view> args)
 }
 
 // Rule 2: the comparison, wherever "--delta" stands.
-std::optional<std::string> comparison_report(std::span<const std::string_view> args)
+std::optional<Report> comparison_report(std::span<const std::string_view> args)
 {
     if (std::find(args.begin(), args.end(), kDelta) == args.end()) {
         return std::nullopt;
@@ -46,7 +46,7 @@ std::optional<std::string> comparison_report(std::span<const std::string_view> a
         if (args.size() < 2) {
             throw CalcError("no target tempo");
         }
-        return run_cli_delta(parse_decimal(args[0]), parse_decimal(args[1]));
+        return whole_text(run_cli_delta(parse_decimal(args[0]), parse_decimal(args[1])));
     });
 }
 
@@ -76,7 +76,7 @@ Outcome dispatch(std::span<const std::string_view> args, const std::function<boo
         }
     }
     if (!have_toolkit()) {
-        return {false, usage_text()};
+        return {false, whole_text(usage_text())};
     }
     return {true, {}};
 }
