@@ -18,12 +18,7 @@ Report run_cli_table(double base_bpm, std::int64_t span)
         std::string piece(table_header_line);
         piece += '\n';
         for (const ShiftRow& row : rows) {
-            const auto cells = fmt_shift_row(row);
-            piece += cells[0];
-            for (std::size_t i = 1; i < cells.size(); ++i) {
-                piece += '\t';
-                piece += cells[i];
-            }
+            append_tab_separated(piece, fmt_shift_row(row));
             piece += '\n';
             if (piece.size() >= piece_size) {
                 if (!sink(piece)) {
