@@ -45,6 +45,7 @@ struct Command {
 struct Finished {
     double milliseconds;
     double peak_mib;
+    std::size_t bytes;  // of standard output
 };
 
 [[noreturn]] void fail(const std::string& what)
@@ -122,7 +123,9 @@ Finished run_to_end(const Command& command, std::vector<std::string> env)
     const auto start = Clock::now();
     const pid_t pid = spawn(argv, envp, out[1]);
     close(out[1]);
-    while (read(out[0], sink, sizeof sink) > 0) {
+    std::size_t bytes = 0;
+    for (ssize_t n = 0; (n = read(out[0], sink, sizeof sink)) > 0;) {
+        bytes += static_cast<std::size_t>(n);
     }
     rusage usage{};
     const int status = wait_for(pid, usage);
@@ -132,7 +135,7 @@ Finished run_to_end(const Command& command, std::vector<std::string> env)
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
         throw std::runtime_error(command.label + " did not end with status 0");
     }
-    return {std::chrono::duration<double, std::milli>(end - start).count(), static_cast<double>(usage.ru_maxrss) / 1024.0};
+    return {std::chrono::duration<double, std::milli>(end - start).count(), static_cast<double>(usage.ru_maxrss) / 1024.0, bytes};
 }
 
 // An Xvfb of our own, on the first free display number.
@@ -328,6 +331,10 @@ int run(int argc, char** argv)
     print_comparison(compare_to_end(table_48, floor, no_display, "no display", text_runs, 1.5).time);
     const TextFigures largest_table = compare_to_end(table_largest, floor, no_display, "no display", text_runs, 3.0);
     print_comparison(largest_table.time);
+    // How much of that is sending megabytes rather than computing them.
+    const std::string table_bytes = std::to_string(run_to_end(table_largest, no_display).bytes);
+    const Command floor_as_long{"floor printing " + table_bytes + " bytes", {TEMPOLIFT_BENCH_FLOOR, table_bytes}};
+    print_comparison(compare_to_end(table_largest, floor_as_long, no_display, "no display", text_runs, 0).time);
 
     const XServer server;
     const auto with_display = environment_with_display(server.display());
