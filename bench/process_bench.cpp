@@ -10,6 +10,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -151,6 +152,8 @@ public:
             fail("fork");
         }
         if (pid_ == 0) {
+            // Ends with us even when we are killed (a closed pipe, Ctrl-C).
+            prctl(PR_SET_PDEATHSIG, SIGTERM);
             fcntl(ready[1], F_SETFD, 0);
             const std::string fd = std::to_string(ready[1]);
             const int null_fd = open("/dev/null", O_RDWR);
