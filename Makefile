@@ -1,5 +1,6 @@
-# The commands of the README. Each installs what is missing first.
-.PHONY: run test package deps build
+# The commands of the README, and the benchmarks. All install what is
+# missing first.
+.PHONY: run test package bench deps build
 
 ARGS ?=
 
@@ -12,6 +13,12 @@ test: build
 # build/tempolift_<version>_<arch>.deb
 package: build
 	cmake --build --preset default --target package
+
+# A Release build of its own in build-bench/, then one table of ratios.
+bench: deps
+	cmake --preset bench
+	cmake --build --preset bench
+	./bench/run_benchmarks.sh build-bench
 
 build: deps
 	cmake --preset default

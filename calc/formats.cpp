@@ -58,8 +58,11 @@ std::string fmt_pct(double pct)
 std::string fmt_bpm(double bpm)
 {
     std::string text = fmt_fixed(bpm, 2);
+    // ".00" means within 0.005 of a whole number, the one that rounding to no
+    // decimals gives: the same digits without the point and the zeros. Cutting
+    // them spares a second conversion of up to 309 digits.
     if (text.ends_with("00")) {
-        return fmt_fixed(bpm, 0);
+        text.resize(text.size() - 3);
     }
     return text;
 }

@@ -58,7 +58,8 @@ std::vector<ShiftRow> compute_rows_in_order(double base_bpm, std::int64_t span)
     for (std::int64_t n = -span; n <= span; ++n) {
         const double st = static_cast<double>(n);
         const double ratio = ratio_for_semitones(st);
-        rows.push_back({n, ratio, pitch_percent_for_semitones(st), base_bpm * ratio});
+        // pitch_percent_for_semitones(st), without computing the power again.
+        rows.push_back({n, ratio, (ratio - 1.0) * 100.0, base_bpm * ratio});
     }
     return rows;
 }

@@ -15,4 +15,8 @@ inline constexpr std::string_view table_header_line = "semitones\tratio\tpitch%\
 // The four cells of a shift-table row, as every front end shows them.
 std::array<std::string, 4> fmt_shift_row(const ShiftRow& row);
 
+// Appends the cells of a row joined by tabs, as the terminal report and the
+// clipboard copy write them; no line feed.
+void append_tab_separated(std::string& text, const std::array<std::string, 4>& cells);
+
 }  // namespace tempolift

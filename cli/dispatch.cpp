@@ -15,37 +15,37 @@ constexpr std::string_view kDelta = "--delta";
 
 // The conventional options count only as the whole argument list; anywhere
 // else "-h" or "--version" is an argument like any other and the rules decide.
-std::optional<std::string> option_text(std::span<const std::string_view> args)
+std::optional<Report> option_text(std::span<const std::string_view> args)
 {
     if (args.size() != 1) {
         return std::nullopt;
     }
     if (args[0] == "--help" || args[0] == "-h") {
-        return help_text();
+        return whole_text(help_text());
     }
     if (args[0] == "--version") {
-        return version_text();
+        return whole_text(version_text());
     }
     return std::nullopt;
 }
 
-template <typename Report>
-std::optional<std::string> attempt(Report report)
+template <typename MakeReport>
+std::optional<Report> attempt(MakeReport make_report)
 {
     try {
-        return report();
+        return make_report();
     } catch (const CalcError&) {
         return std::nullopt;
     }
 }
 
 // Rule 1: the reports of a machine that cannot show the window.
-std::optional<std::string> text_report(std::span<const std::string_view> args)
+std::optional<Report> text_report(std::span<const std::string_view> args)
 {
     return attempt([&] {
         const double base = parse_decimal(args[0]);
         if (args.size() >= 3 && args[2] == kDelta) {
-            return run_cli_delta(base, parse_decimal(args[1]));
+            return whole_text(run_cli_delta(base, parse_decimal(args[1])));
         }
         const std::int64_t span = args.size() >= 2 && args[1] != kDelta ? parse_span(args[1]) : 12;
         return run_cli_table(base, span);
@@ -53,7 +53,7 @@ std::optional<std::string> text_report(std::span<const std::string_view> args)
 }
 
 // Rule 2: the comparison, wherever "--delta" stands.
-std::optional<std::string> comparison_report(std::span<const std::string_view> args)
+std::optional<Report> comparison_report(std::span<const std::string_view> args)
 {
     if (std::find(args.begin(), args.end(), kDelta) == args.end()) {
         return std::nullopt;
@@ -62,7 +62,7 @@ std::optional<std::string> comparison_report(std::span<const std::string_view> a
         if (args.size() < 2) {
             throw CalcError("no target tempo");
         }
-        return run_cli_delta(parse_decimal(args[0]), parse_decimal(args[1]));
+        return whole_text(run_cli_delta(parse_decimal(args[0]), parse_decimal(args[1])));
     });
 }
 
@@ -96,7 +96,7 @@ Outcome dispatch(std::span<const std::string_view> args, const std::function<boo
         }
     }
     if (!have_toolkit()) {
-        return {false, usage_text()};
+        return {false, whole_text(usage_text())};
     }
     return {true, {}};
 }

@@ -2,15 +2,16 @@
 
 #include <functional>
 #include <span>
-#include <string>
 #include <string_view>
+
+#include "reports.hpp"
 
 namespace tempolift {
 
 // What the command line decided: print a text, or hand over to the window.
 struct Outcome {
     bool opens_window = false;
-    std::string text;  // the report or usage text to print when no window opens
+    Report report;  // the report or usage text to print when no window opens
 };
 
 // Answers an argument list that is exactly "--help", "-h" or "--version" with

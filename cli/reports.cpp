@@ -1,5 +1,7 @@
 #include "reports.hpp"
 
+#include <utility>
+
 #include "formats.hpp"
 #include "program_settings.hpp"
 #include "semitones.hpp"
@@ -7,23 +9,26 @@
 
 namespace tempolift {
 
-std::string run_cli_table(double base_bpm, std::int64_t span)
+Report run_cli_table(double base_bpm, std::int64_t span)
 {
-    const auto rows = compute_rows_in_order(base_bpm, span);
-    std::string text(table_header_line);
-    text += '\n';
-    // About 40 characters a row; one allocation for the longest tables.
-    text.reserve(text.size() + rows.size() * 40);
-    for (const ShiftRow& row : rows) {
-        const auto cells = fmt_shift_row(row);
-        text += cells[0];
-        for (std::size_t i = 1; i < cells.size(); ++i) {
-            text += '\t';
-            text += cells[i];
+    return [rows = compute_rows_in_order(base_bpm, span)](const TextSink& sink) {
+        // Memory touched for the first time costs more than formatting into
+        // it, so one piece is filled and written again and again.
+        constexpr std::size_t piece_size = 64 * 1024;
+        std::string piece(table_header_line);
+        piece += '\n';
+        for (const ShiftRow& row : rows) {
+            append_tab_separated(piece, fmt_shift_row(row));
+            piece += '\n';
+            if (piece.size() >= piece_size) {
+                if (!sink(piece)) {
+                    return;
+                }
+                piece.clear();
+            }
         }
-        text += '\n';
-    }
-    return text;
+        sink(piece);
+    };
 }
 
 std::string run_cli_delta(double bpm_base, double bpm_target)
@@ -33,6 +38,21 @@ std::string run_cli_delta(double bpm_base, double bpm_target)
            "Δ exact: " + fmt_signed_fixed(d.st_exact, 4) + " st   |   Transpose arrondi: " + fmt_signed_int(d.st_round) + " st\n"
            "Reste: " + fmt_signed_fixed(d.rem_st, 4) + " st   (~ " + fmt_signed_fixed(d.rem_st * 100.0, 2) + " base100)\n"
            + fmt_program_settings(d);
+}
+
+Report whole_text(std::string text)
+{
+    return [text = std::move(text)](const TextSink& sink) { sink(text); };
+}
+
+std::string report_text(const Report& report)
+{
+    std::string text;
+    report([&text](std::string_view piece) {
+        text += piece;
+        return true;
+    });
+    return text;
 }
 
 std::string usage_text()
@@ -59,7 +79,7 @@ std::string help_text()
            "\n"
            "Exemples :\n"
            "$ tempolift 128 1\n"
-           + run_cli_table(128.0, 1) +
+           + report_text(run_cli_table(128.0, 1)) +
            "\n"
            "$ tempolift 128 170 --delta\n"
            + run_cli_delta(128.0, 170.0) +

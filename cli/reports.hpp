@@ -1,15 +1,27 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
 
 namespace tempolift {
 
-// The command line's two text reports. Each is computed whole before any of it
-// is printed, so a calculation that fails (CalcError) leaves the output untouched.
+// Takes a report's text piece by piece; false once the output has failed,
+// and the report then stops writing.
+using TextSink = std::function<bool(std::string_view)>;
 
-// Tab-separated shift table: a header line, then one line per row.
-std::string run_cli_table(double base_bpm, std::int64_t span);
+// A report ready to be written. Everything that can fail, the calculation
+// included, is done before one exists, so a CalcError leaves the output
+// untouched; writing it only formats.
+using Report = std::function<void(const TextSink&)>;
+
+// The command line's two text reports.
+
+// Tab-separated shift table: a header line, then one line per row. The rows
+// are computed at once; their text is made while it is written, in pieces
+// of some 64 KiB, so the largest table (6 MB) is never held whole.
+Report run_cli_table(double base_bpm, std::int64_t span);
 
 // The eleven-line comparison of two tempos.
 std::string run_cli_delta(double bpm_base, double bpm_target);
@@ -23,5 +35,11 @@ std::string help_text();
 
 // The answer to --version: the program's name and version.
 std::string version_text();
+
+// A report whose text is already whole.
+Report whole_text(std::string text);
+
+// The whole text of a report, gathered from its pieces.
+std::string report_text(const Report& report);
 
 }  // namespace tempolift

@@ -11,14 +11,18 @@
 
 namespace tempolift {
 
-int print_text(std::string_view text)
+int print_report(const Report& report)
 {
 #ifdef _WIN32
     // Line feeds only, byte for byte as on every other system.
     _setmode(_fileno(stdout), _O_BINARY);
 #endif
     errno = 0;
-    const bool written = std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
+    bool written = true;
+    report([&written](std::string_view piece) {
+        written = std::fwrite(piece.data(), 1, piece.size(), stdout) == piece.size();
+        return written;
+    });
     if (std::fflush(stdout) == 0 && written) {
         return 0;
     }

@@ -1,13 +1,13 @@
 #pragma once
 
-#include <string_view>
+#include "reports.hpp"
 
 namespace tempolift {
 
-// Writes the whole text to standard output and flushes it. Returns the exit
+// Writes the whole report to standard output and flushes it. Returns the exit
 // status: 0 when it was written; 1, with one line on standard error, when the
 // output could not be written (closed, full disk); 141 (as a process ended by
 // SIGPIPE) and no message when the reader closed the pipe early.
-int print_text(std::string_view text);
+int print_report(const Report& report);
 
 }  // namespace tempolift

@@ -1,6 +1,5 @@
 #include "shift_table_model.hpp"
 
-#include <QStringList>
 #include <iterator>
 
 #include "table_text.hpp"
@@ -27,7 +26,7 @@ QVariant ShiftTableModel::data(const QModelIndex& index, int role) const
     const Row& row = rows_[static_cast<std::size_t>(index.row())];
     switch (role) {
     case Qt::DisplayRole:
-        return row.cells[static_cast<std::size_t>(index.column())];
+        return QString::fromStdString(row.cells[static_cast<std::size_t>(index.column())]);
     case Qt::TextAlignmentRole:
         return int(Qt::AlignCenter);
     case Qt::ForegroundRole:
@@ -84,13 +83,12 @@ void ShiftTableModel::set_base_colour(const QColor& colour)
 
 QString ShiftTableModel::tab_separated_text() const
 {
-    QStringList lines;
-    lines.reserve(static_cast<qsizetype>(rows_.size()) + 1);
-    lines.append(QString::fromUtf8(table_header_line.data(), static_cast<qsizetype>(table_header_line.size())));
+    std::string text(table_header_line);
     for (const Row& row : rows_) {
-        lines.append(QStringList(row.cells.begin(), row.cells.end()).join(QLatin1Char('\t')));
+        text += '\n';
+        append_tab_separated(text, row.cells);
     }
-    return lines.join(QLatin1Char('\n'));
+    return QString::fromStdString(text);
 }
 
 }  // namespace tempolift

@@ -4,6 +4,7 @@
 #include <QColor>
 #include <QString>
 #include <array>
+#include <string>
 #include <vector>
 
 namespace tempolift {
@@ -15,7 +16,10 @@ class ShiftTableModel : public QAbstractTableModel {
 
 public:
     struct Row {
-        std::array<QString, 4> cells;
+        // As the formatters wrote them. A view asks only for the rows in
+        // sight, so they become QStrings there; the largest table holds
+        // 6 MB of text, which as UTF-16 was twice as much to make and fill.
+        std::array<std::string, 4> cells;
         bool base = false;  // the row for 0 semitones, drawn in the tag colour
     };
 

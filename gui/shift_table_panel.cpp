@@ -27,10 +27,7 @@ std::vector<ShiftTableModel::Row> formatted_rows(const std::vector<ShiftRow>& ro
     std::vector<ShiftTableModel::Row> formatted;
     formatted.reserve(rows.size());
     for (const ShiftRow& row : rows) {
-        const auto cells = fmt_shift_row(row);
-        formatted.push_back({{QString::fromStdString(cells[0]), QString::fromStdString(cells[1]),
-                              QString::fromStdString(cells[2]), QString::fromStdString(cells[3])},
-                             row.n == 0});
+        formatted.push_back({fmt_shift_row(row), row.n == 0});
     }
     return formatted;
 }

@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
+#include <vector>
 
 namespace tempolift {
 namespace {
@@ -90,6 +92,25 @@ TEST(FmtBpm, WholeNumbersLoseTheirDecimals)
     };
     for (const auto& c : cases) {
         EXPECT_EQ(fmt_bpm(c.value), c.expected) << c.value;
+    }
+}
+
+TEST(FmtBpm, AWholeNumberIsTheValueRoundedToNoDecimals)
+{
+    // Around whole numbers small and huge, just inside and outside the
+    // 0.005 that two decimals round away, and at the largest doubles.
+    std::vector<double> values = {std::numeric_limits<double>::max(), -std::numeric_limits<double>::max(),
+                                  std::ldexp(1.0, 1023), 0x1p52 + 0.5, 0x1p53};
+    for (const double whole : {0.0, 1.0, 127.0, 128.0, 1e6, 1e15, -3.0}) {
+        for (const double offset : {0.0, 0.004, 0.0049999, 0.005, 0.0050001, 0.006, 0.4999}) {
+            values.push_back(whole + offset);
+            values.push_back(whole - offset);
+        }
+    }
+    for (const double value : values) {
+        const std::string two_decimals = fmt_fixed(value, 2);
+        const std::string expected = two_decimals.ends_with(".00") ? fmt_fixed(value, 0) : two_decimals;
+        EXPECT_EQ(fmt_bpm(value), expected) << two_decimals;
     }
 }
 

@@ -100,6 +100,16 @@ TEST(ComputeRowsInOrder, DefaultTableHasExactOctavesAndUnison)
     EXPECT_EQ(rows[24].bpm, 256.0);
 }
 
+TEST(ComputeRowsInOrder, EveryRowAgreesWithTheSingleOperations)
+{
+    for (const ShiftRow& row : compute_rows_in_order(128, 12287)) {
+        const double n = static_cast<double>(row.n);
+        ASSERT_EQ(row.ratio, ratio_for_semitones(n)) << row.n;
+        ASSERT_EQ(row.pct, pitch_percent_for_semitones(n)) << row.n;
+        ASSERT_EQ(row.bpm, bpm_for_semitones(128, n)) << row.n;
+    }
+}
+
 TEST(ComputeRowsInOrder, AnyBaseIsScaled)
 {
     EXPECT_EQ(compute_rows_in_order(-128, 12)[24].bpm, -256.0);

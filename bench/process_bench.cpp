@@ -1,0 +1,373 @@
+// Whole-process figures: tempolift's text paths and its window against the
+// cheapest programs this build makes, A and B alternating run by run.
+//
+// A text path is timed with steady_clock from fork to the end of the child,
+// its whole standard output drained through a pipe; the window is timed from
+// fork to the X server's MapNotify of its top-level window. Peak memory is the
+// child's ru_maxrss (its VmHWM when it ends), read by wait4.
+//
+//   process_bench [TEXT_RUNS [WINDOW_RUNS]]     defaults 200 and 30
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <xcb/xcb.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <utility>
+#include <vector>
+
+#include "figures.hpp"
+#include "largest_table.hpp"
+
+extern char** environ;
+
+namespace tempolift::bench {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct Command {
+    std::string label;  // as a user would type it
+    std::vector<std::string> argv;
+};
+
+struct Finished {
+    double milliseconds;
+    double peak_mib;
+    std::size_t bytes;  // of standard output
+};
+
+[[noreturn]] void fail(const std::string& what)
+{
+    throw std::system_error(errno, std::generic_category(), what);
+}
+
+std::vector<char*> pointers(std::vector<std::string>& strings)
+{
+    std::vector<char*> result;
+    for (auto& s : strings) {
+        result.push_back(s.data());
+    }
+    result.push_back(nullptr);
+    return result;
+}
+
+// Our own environment without the variables that name a display, plus the
+// display given, if any.
+std::vector<std::string> environment_with_display(const std::string& display)
+{
+    std::vector<std::string> entries;
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        const std::string_view text = *entry;
+        if (!text.starts_with("DISPLAY=") && !text.starts_with("WAYLAND_DISPLAY=") &&
+            !text.starts_with("QT_QPA_PLATFORM=")) {
+            entries.emplace_back(text);
+        }
+    }
+    if (!display.empty()) {
+        entries.push_back("DISPLAY=" + display);
+    }
+    return entries;
+}
+
+// Starts argv with no input, standard output to out_fd (or /dev/null when
+// negative) and standard error to /dev/null.
+pid_t spawn(std::vector<char*>& argv, std::vector<char*>& envp, int out_fd)
+{
+    const pid_t pid = fork();
+    if (pid < 0) {
+        fail("fork");
+    }
+    if (pid == 0) {
+        const int null_fd = open("/dev/null", O_RDWR);
+        dup2(null_fd, STDIN_FILENO);
+        dup2(out_fd >= 0 ? out_fd : null_fd, STDOUT_FILENO);
+        dup2(null_fd, STDERR_FILENO);
+        execve(argv[0], argv.data(), envp.data());
+        _exit(127);
+    }
+    return pid;
+}
+
+int wait_for(pid_t pid, rusage& usage)
+{
+    int status = 0;
+    if (wait4(pid, &status, 0, &usage) != pid) {
+        fail("wait4");
+    }
+    return status;
+}
+
+Finished run_to_end(const Command& command, std::vector<std::string> env)
+{
+    std::vector<std::string> args = command.argv;
+    auto argv = pointers(args);
+    auto envp = pointers(env);
+    int out[2];
+    if (pipe2(out, O_CLOEXEC) != 0) {
+        fail("pipe");
+    }
+    static char sink[1 << 16];
+
+    const auto start = Clock::now();
+    const pid_t pid = spawn(argv, envp, out[1]);
+    close(out[1]);
+    std::size_t bytes = 0;
+    for (ssize_t n = 0; (n = read(out[0], sink, sizeof sink)) > 0;) {
+        bytes += static_cast<std::size_t>(n);
+    }
+    rusage usage{};
+    const int status = wait_for(pid, usage);
+    const auto end = Clock::now();
+
+    close(out[0]);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        throw std::runtime_error(command.label + " did not end with status 0");
+    }
+    return {std::chrono::duration<double, std::milli>(end - start).count(), static_cast<double>(usage.ru_maxrss) / 1024.0, bytes};
+}
+
+// An Xvfb of our own, on the first free display number.
+class XServer {
+public:
+    XServer()
+    {
+        int ready[2];
+        if (pipe2(ready, O_CLOEXEC) != 0) {
+            fail("pipe");
+        }
+        pid_ = fork();
+        if (pid_ < 0) {
+            fail("fork");
+        }
+        if (pid_ == 0) {
+            // Ends with us even when we are killed (a closed pipe, Ctrl-C).
+            prctl(PR_SET_PDEATHSIG, SIGTERM);
+            fcntl(ready[1], F_SETFD, 0);
+            const std::string fd = std::to_string(ready[1]);
+            const int null_fd = open("/dev/null", O_RDWR);
+            dup2(null_fd, STDOUT_FILENO);
+            dup2(null_fd, STDERR_FILENO);
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
+                   static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(ready[1]);
+        // Xvfb writes the display number once it accepts connections.
+        std::string number;
+        char c = 0;
+        pollfd wait{ready[0], POLLIN, 0};
+        while (poll(&wait, 1, 10'000) == 1 && read(ready[0], &c, 1) == 1 && c != '\n') {
+            number += c;
+        }
+        close(ready[0]);
+        if (number.empty()) {
+            stop();
+            throw std::runtime_error("Xvfb did not start");
+        }
+        display_ = ":" + number;
+    }
+    ~XServer() { stop(); }
+    XServer(const XServer&) = delete;
+    XServer& operator=(const XServer&) = delete;
+
+    const std::string& display() const { return display_; }
+
+private:
+    void stop()
+    {
+        kill(pid_, SIGTERM);
+        waitpid(pid_, nullptr, 0);
+    }
+
+    pid_t pid_ = -1;
+    std::string display_;
+};
+
+// Watches the root window for top-level windows being mapped.
+class TopLevelMaps {
+public:
+    explicit TopLevelMaps(const std::string& display) : connection_(xcb_connect(display.c_str(), nullptr))
+    {
+        if (xcb_connection_has_error(connection_) != 0) {
+            throw std::runtime_error("cannot connect to " + display);
+        }
+        root_ = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data->root;
+        const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+        std::free(xcb_request_check(connection_,
+                                    xcb_change_window_attributes_checked(connection_, root_, XCB_CW_EVENT_MASK, &mask)));
+    }
+    ~TopLevelMaps() { xcb_disconnect(connection_); }
+    TopLevelMaps(const TopLevelMaps&) = delete;
+    TopLevelMaps& operator=(const TopLevelMaps&) = delete;
+
+    // Forgets the events of earlier runs (their windows' unmapping and destruction).
+    void discard_pending()
+    {
+        while (xcb_generic_event_t* event = xcb_poll_for_event(connection_)) {
+            std::free(event);
+        }
+    }
+
+    // When the next top-level window was mapped; throws after the time limit.
+    Clock::time_point next_map(std::chrono::seconds limit)
+    {
+        const auto deadline = Clock::now() + limit;
+        for (;;) {
+            if (xcb_generic_event_t* event = xcb_poll_for_event(connection_)) {
+                const auto seen = Clock::now();
+                const bool top_level_map =
+                    (event->response_type & 0x7f) == XCB_MAP_NOTIFY &&
+                    reinterpret_cast<xcb_map_notify_event_t*>(event)->event == root_ &&
+                    reinterpret_cast<xcb_map_notify_event_t*>(event)->override_redirect == 0;
+                std::free(event);
+                if (top_level_map) {
+                    return seen;
+                }
+                continue;
+            }
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+            pollfd readable{xcb_get_file_descriptor(connection_), POLLIN, 0};
+            if (xcb_connection_has_error(connection_) != 0 || left.count() <= 0 ||
+                poll(&readable, 1, static_cast<int>(left.count())) < 0) {
+                throw std::runtime_error("no window was mapped");
+            }
+        }
+    }
+
+private:
+    xcb_connection_t* connection_;
+    xcb_window_t root_ = 0;
+};
+
+// Milliseconds from fork to the first top-level window mapped; the program is
+// then killed.
+double time_to_window(const Command& command, std::vector<std::string> env, TopLevelMaps& maps)
+{
+    std::vector<std::string> args = command.argv;
+    auto argv = pointers(args);
+    auto envp = pointers(env);
+    maps.discard_pending();
+
+    const auto start = Clock::now();
+    const pid_t pid = spawn(argv, envp, -1);
+    double milliseconds = 0;
+    try {
+        milliseconds = std::chrono::duration<double, std::milli>(maps.next_map(std::chrono::seconds(30)) - start).count();
+    } catch (...) {
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+        throw;
+    }
+    kill(pid, SIGKILL);
+    rusage usage{};
+    wait_for(pid, usage);
+    return milliseconds;
+}
+
+// Runs a and b alternately, runs times each, after one run of each that warms
+// the caches and is not kept.
+template <typename Sample>
+std::pair<std::vector<Sample>, std::vector<Sample>> interleave(std::size_t runs, const std::function<Sample()>& a,
+                                                               const std::function<Sample()>& b)
+{
+    a();
+    b();
+    std::pair<std::vector<Sample>, std::vector<Sample>> samples;
+    for (std::size_t i = 0; i < runs; ++i) {
+        samples.first.push_back(a());
+        samples.second.push_back(b());
+    }
+    return samples;
+}
+
+struct TextFigures {
+    Comparison time;
+    Comparison memory;
+};
+
+TextFigures compare_to_end(const Command& a, const Command& b, const std::vector<std::string>& env,
+                           const std::string& setting, std::size_t runs, double time_goal)
+{
+    const auto [a_runs, b_runs] = interleave<Finished>(
+        runs, [&] { return run_to_end(a, env); }, [&] { return run_to_end(b, env); });
+    TextFigures figures{{a.label, b.label, setting, {}, {}, "ms", time_goal},
+                        {"peak RSS of " + a.label, b.label, setting, {}, {}, "MiB", 0}};
+    for (const Finished& run : a_runs) {
+        figures.time.a_samples.push_back(run.milliseconds);
+        figures.memory.a_samples.push_back(run.peak_mib);
+    }
+    for (const Finished& run : b_runs) {
+        figures.time.b_samples.push_back(run.milliseconds);
+        figures.memory.b_samples.push_back(run.peak_mib);
+    }
+    return figures;
+}
+
+}  // namespace
+
+int run(int argc, char** argv)
+{
+    const std::size_t text_runs = argc > 1 ? std::stoul(argv[1]) : 200;
+    const std::size_t window_runs = argc > 2 ? std::stoul(argv[2]) : 30;
+    const std::string largest = std::to_string(largest_span);
+
+    const Command floor{"floor", {TEMPOLIFT_BENCH_FLOOR}};
+    const Command delta{"tempolift 128 170 --delta", {TEMPOLIFT_BENCH_EXE, "128", "170", "--delta"}};
+    const Command table_48{"tempolift 128 48", {TEMPOLIFT_BENCH_EXE, "128", "48"}};
+    const Command table_largest{"tempolift 128 " + largest, {TEMPOLIFT_BENCH_EXE, "128", largest}};
+
+    const auto no_display = environment_with_display("");
+    print_comparison(compare_to_end(delta, floor, no_display, "no display", text_runs, 1.5).time);
+    print_comparison(compare_to_end(table_48, floor, no_display, "no display", text_runs, 1.5).time);
+    const TextFigures largest_table = compare_to_end(table_largest, floor, no_display, "no display", text_runs, 3.0);
+    print_comparison(largest_table.time);
+    // How much of that is sending megabytes rather than computing them.
+    const std::string table_bytes = std::to_string(run_to_end(table_largest, no_display).bytes);
+    const Command floor_as_long{"floor printing " + table_bytes + " bytes", {TEMPOLIFT_BENCH_FLOOR, table_bytes}};
+    print_comparison(compare_to_end(table_largest, floor_as_long, no_display, "no display", text_runs, 0).time);
+
+    const XServer server;
+    const auto with_display = environment_with_display(server.display());
+    print_comparison(compare_to_end(delta, floor, with_display, "Xvfb", text_runs, 1.5).time);
+
+    const Command window{"tempolift (window shown)", {TEMPOLIFT_BENCH_EXE}};
+    const Command bare_window{"bare Qt window", {TEMPOLIFT_BENCH_BARE_WINDOW}};
+    TopLevelMaps maps(server.display());
+    auto [window_ms, bare_ms] = interleave<double>(
+        window_runs, [&] { return time_to_window(window, with_display, maps); },
+        [&] { return time_to_window(bare_window, with_display, maps); });
+    const Comparison start{window.label, bare_window.label, "Xvfb, fork to MapNotify", std::move(window_ms),
+                           std::move(bare_ms), "ms", 1.3};
+    print_comparison(start);
+
+    const Command painted_table{"window with the " + largest + " table, painted", {TEMPOLIFT_BENCH_TABLE_WINDOW}};
+    const Command painted_bare{"bare Qt window, painted", {TEMPOLIFT_BENCH_BARE_WINDOW, "--until-painted"}};
+    const std::size_t memory_runs = 5;
+    print_comparison(compare_to_end(painted_table, painted_bare, with_display, "Xvfb", memory_runs, 0).memory);
+    print_comparison(largest_table.memory);
+    return 0;
+}
+
+}  // namespace tempolift::bench
+
+int main(int argc, char** argv)
+{
+    try {
+        return tempolift::bench::run(argc, argv);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "process_bench: %s\n", error.what());
+        return 1;
+    }
+}

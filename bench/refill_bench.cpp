@@ -1,0 +1,76 @@
+// The window's refill of the largest table under Qt's offscreen platform,
+// against computing and formatting the same rows with no view: what the
+// model, the view and their strings add. Each refill is timed until the
+// events it posted (layout, repaint) have been handled.
+//
+//   refill_bench [RUNS]     default 15
+#include <QApplication>
+#include <QStyleFactory>
+#include <QTest>
+#include <chrono>
+#include <cstdio>
+#include <string>
+
+#include "figures.hpp"
+#include "largest_table.hpp"
+#include "main_window.hpp"
+#include "semitones.hpp"
+#include "shift_table_panel.hpp"
+#include "span_box.hpp"
+#include "table_text.hpp"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+template <typename Work>
+double milliseconds(Work work)
+{
+    const auto start = Clock::now();
+    work();
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    const int runs = argc > 1 ? std::stoi(argv[1]) : 15;
+
+    tempolift::MainWindow window(QStringLiteral(TEMPOLIFT_BENCH_IMAGE));
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window)) {
+        std::fprintf(stderr, "refill_bench: the window was not exposed\n");
+        return 1;
+    }
+    tempolift::ShiftTablePanel& panel = *window.table_panel();
+    const double base = 128;  // the window's default tempo, in the panel's entry
+    panel.span_box()->set_text_value(QString::number(tempolift::bench::largest_span));
+
+    std::size_t characters = 0;
+    const auto refill = [&] {
+        panel.do_calc_table();
+        QApplication::processEvents();
+    };
+    const auto format_only = [&] {
+        for (const auto& row : tempolift::compute_rows_in_order(base, tempolift::bench::largest_span)) {
+            for (const std::string& cell : tempolift::fmt_shift_row(row)) {
+                characters += cell.size();
+            }
+        }
+    };
+    refill();
+    format_only();
+    const std::string span = std::to_string(tempolift::bench::largest_span);
+    tempolift::bench::Comparison comparison{"window refill, span " + span, "compute + format, no view",
+                                            "offscreen", {}, {}, "ms", 2.0};
+    for (int i = 0; i < runs; ++i) {
+        comparison.a_samples.push_back(milliseconds(refill));
+        comparison.b_samples.push_back(milliseconds(format_only));
+    }
+    tempolift::bench::print_comparison(comparison);
+    return characters > 0 ? 0 : 1;
+}
