@@ -1,14 +1,19 @@
 # The commands of the README, and the benchmarks. All install what is
 # missing first.
-.PHONY: run test package bench deps build
+.PHONY: run test package bench deps build fuzz fuzz-build
 
 ARGS ?=
+# Seconds each fuzz target runs: `make fuzz` searches long, `make test` briefly.
+FUZZ_SECONDS ?= 60
+FUZZ_TEST_SECONDS ?= 20
+FUZZ_TARGETS = parse_decimal span_readers dispatch
 
 run: build
 	./build/tempolift $(ARGS)
 
 test: build
 	ctest --preset default
+	$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=$(FUZZ_TEST_SECONDS)
 
 # build/tempolift_<version>_<arch>.deb
 package: build
@@ -26,3 +31,10 @@ build: deps
 
 deps:
 	./packaging/install-build-deps.sh
+
+fuzz: fuzz-build
+	./tests/fuzz/run.sh $(FUZZ_SECONDS) $(FUZZ_TARGETS)
+
+fuzz-build: deps
+	cmake --preset fuzz
+	cmake --build --preset fuzz -j2

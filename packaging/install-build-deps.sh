@@ -12,6 +12,8 @@ packages="$packages qt6-base-dev libxcb1-dev xvfb"
 packages="$packages dpkg-dev file gzip man-db desktop-file-utils appstream"
 # The 64-bit Windows build and wine to run it (64-bit only: no i386 needed).
 packages="$packages g++-mingw-w64-x86-64-posix wine wine64"
+# Fuzzing: clang with its sanitizer and libFuzzer runtimes.
+packages="$packages clang-14 libclang-rt-14-dev"
 
 missing=""
 for package in $packages; do
