@@ -1,6 +1,6 @@
 # The commands of the README, and the benchmarks. All install what is
 # missing first.
-.PHONY: run test package bench deps build fuzz fuzz-build
+.PHONY: run test package bench deps build test-asan fuzz fuzz-build
 
 ARGS ?=
 # Seconds each fuzz target runs: `make fuzz` searches long, `make test` briefly.
@@ -13,6 +13,7 @@ run: build
 
 test: build
 	ctest --preset default
+	$(MAKE) --no-print-directory test-asan
 	$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=$(FUZZ_TEST_SECONDS)
 
 # build/tempolift_<version>_<arch>.deb
@@ -31,6 +32,13 @@ build: deps
 
 deps:
 	./packaging/install-build-deps.sh
+
+# The whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer;
+# a sanitizer report aborts the test that caused it.
+test-asan: deps
+	cmake --preset asan
+	cmake --build --preset asan -j2
+	ctest --preset asan
 
 fuzz: fuzz-build
 	./tests/fuzz/run.sh $(FUZZ_SECONDS) $(FUZZ_TARGETS)
