@@ -1,5 +1,6 @@
 #include "formats.hpp"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -9,14 +10,19 @@ namespace tempolift {
 
 std::string fmt_fixed(double value, int decimals)
 {
-    // The largest double has 309 integer digits; room for sign, point and decimals.
-    std::array<char, 512> buf;
-    const auto [end, ec] = std::to_chars(buf.data(), buf.data() + buf.size(), value,
+    // Room for a sign, the 309 integer digits of the largest double, the point
+    // and the decimals. A few decimals fit on the stack; hundreds of them (the
+    // exact expansion of a subnormal takes 1074) get a buffer on the heap.
+    const std::size_t longest = 311 + static_cast<std::size_t>(std::max(decimals, 0));
+    std::array<char, 512> stack_buffer;
+    std::string heap_buffer(longest > stack_buffer.size() ? longest : 0, '\0');
+    char* const begin = heap_buffer.empty() ? stack_buffer.data() : heap_buffer.data();
+    const auto [end, ec] = std::to_chars(begin, begin + std::max(longest, stack_buffer.size()), value,
                                          std::chars_format::fixed, decimals);
     if (ec != std::errc{}) {
         throw std::system_error(std::make_error_code(ec), "fixed-point conversion");
     }
-    return std::string(buf.data(), end);
+    return std::string(begin, end);
 }
 
 std::string fmt_signed_fixed(double value, int decimals)

@@ -178,6 +178,17 @@ TEST_P(FormatterVsPrintf, AgreesOnSpecialAndRandomDoubles)
 INSTANTIATE_TEST_SUITE_P(EveryFormatter, FormatterVsPrintf, ::testing::ValuesIn(kFormatters),
                          [](const ::testing::TestParamInfo<Formatter>& param) { return std::string(param.param.name); });
 
+TEST(FmtFixedVsPrintf, WritesTheWholeExactExpansion)
+{
+    // 1074 decimals hold every digit of the smallest subnormal, and the largest
+    // double has 309 digits before the point.
+    for (const double value : {Limits::denorm_min(), -Limits::min(), 0.1, -Limits::max()}) {
+        for (const int decimals : {200, 1074, 1100}) {
+            EXPECT_EQ(fmt_fixed(value, decimals), printf_fixed(value, decimals)) << exact(value);
+        }
+    }
+}
+
 // --- The tempo input rule against strtod -----------------------------------
 
 std::string random_digits(std::mt19937_64& rng, std::size_t count)
