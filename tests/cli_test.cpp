@@ -1,6 +1,8 @@
 // Runs the real executable the way a terminal or a script does, with no
 // display, and compares whole outputs with reference files.
 #include <gtest/gtest.h>
+#include <langinfo.h>
+#include <locale.h>
 
 #include <algorithm>
 #include <cctype>
@@ -126,6 +128,35 @@ TEST(CliWithoutDisplay, VersionNamesTheProjectVersion)
     EXPECT_EQ(result.out, "tempolift " TEMPOLIFT_VERSION "\n");
     EXPECT_EQ(result.err, "");
     EXPECT_EQ(result.exit_code, 0);
+}
+
+// The formats are locale-free: under a locale whose decimal separator is a
+// comma, the program reads and prints exactly what it does in the C locale.
+TEST(CliLocale, ADecimalCommaLocaleChangesNoByte)
+{
+    const std::string french = "fr_FR.UTF-8";
+    const locale_t locale = newlocale(LC_ALL_MASK, french.c_str(), nullptr);
+    ASSERT_NE(locale, nullptr) << french << " is not installed; packaging/install-build-deps.sh generates it";
+    EXPECT_STREQ(nl_langinfo_l(RADIXCHAR, locale), ",");
+    freelocale(locale);
+
+    ProcessOptions in_c;
+    in_c.set_env = {{"LC_ALL", "C"}};
+    ProcessOptions in_french;
+    in_french.set_env = {{"LC_ALL", french}};
+    const std::vector<std::vector<std::string>> arg_lists = {
+        {},           {"128"},         {"12,5", "3"},    {"128.5", "24"}, {"128", "170", "--delta"},
+        {"1,5e2", "170,25", "--delta"}, {"-128", "12"}, {"1e300", "12"}, {"128", "12.5"}, {"--help"},
+    };
+    for (const auto& args : arg_lists) {
+        const ProcessResult expected = run_without_display(args, in_c);
+        const ProcessResult actual = run_without_display(args, in_french);
+        const std::string shown = args.empty() ? "no arguments" : ::testing::PrintToString(args);
+        EXPECT_FALSE(expected.out.empty()) << shown;
+        EXPECT_EQ(actual.out, expected.out) << shown;
+        EXPECT_EQ(actual.err, expected.err) << shown;
+        EXPECT_EQ(actual.exit_code, expected.exit_code) << shown;
+    }
 }
 
 TEST(CliWriteFailure, AFullDiskIsReportedAndFails)
