@@ -1,7 +1,10 @@
 // The reference for the window's figures: the least a Qt Widgets program does
 // to show a window of tempolift's size. With --until-painted it ends once the
 // window is on the display and painted, so that its peak memory can be read.
+// With --with-label it shows one line of text, and so loads the fonts first,
+// as any window with text must.
 #include <QApplication>
+#include <QLabel>
 #include <QTest>
 #include <QWidget>
 #include <string_view>
@@ -9,10 +12,21 @@
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    const auto asked = [&](std::string_view option) {
+        for (int i = 1; i < argc; ++i) {
+            if (argv[i] == option) {
+                return true;
+            }
+        }
+        return false;
+    };
     QWidget window;
     window.resize(620, 700);
+    if (asked("--with-label")) {
+        new QLabel(QStringLiteral("Base BPM"), &window);
+    }
     window.show();
-    if (argc > 1 && std::string_view(argv[1]) == "--until-painted") {
+    if (asked("--until-painted")) {
         if (!QTest::qWaitForWindowExposed(&window)) {
             return 1;
         }

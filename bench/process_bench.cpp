@@ -351,6 +351,14 @@ int run(int argc, char** argv)
     const Comparison start{window.label, bare_window.label, "Xvfb, fork to MapNotify", std::move(window_ms),
                            std::move(bare_ms), "ms", 1.3};
     print_comparison(start);
+    // Most of that gap is the font database, which any window with text loads
+    // before it is shown.
+    const Command labelled_window{"bare Qt window with one label", {TEMPOLIFT_BENCH_BARE_WINDOW, "--with-label"}};
+    auto [window_again_ms, labelled_ms] = interleave<double>(
+        window_runs, [&] { return time_to_window(window, with_display, maps); },
+        [&] { return time_to_window(labelled_window, with_display, maps); });
+    print_comparison({window.label, labelled_window.label, "Xvfb, fork to MapNotify", std::move(window_again_ms),
+                      std::move(labelled_ms), "ms", 0});
 
     const Command painted_table{"window with the " + largest + " table, painted", {TEMPOLIFT_BENCH_TABLE_WINDOW}};
     const Command painted_bare{"bare Qt window, painted", {TEMPOLIFT_BENCH_BARE_WINDOW, "--until-painted"}};
