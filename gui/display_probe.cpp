@@ -58,9 +58,15 @@ bool x11_reachable()
         return false;
     }
     xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
-    const bool connected = xcb_connection_has_error(connection) == 0;
-    xcb_disconnect(connection);
-    return connected;
+    if (xcb_connection_has_error(connection) != 0) {
+        xcb_disconnect(connection);
+        return false;
+    }
+    // Kept open until the process ends: an X server whose last client leaves
+    // resets, and refuses whoever connects meanwhile, which would be Qt a
+    // moment later on a server with no other client (a bare Xvfb).
+    static xcb_connection_t* const kept_open = connection;
+    return kept_open != nullptr;
 }
 #endif
 

@@ -22,22 +22,35 @@ cleanup() {
 trap cleanup EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-# -displayfd picks a free display number and writes it once the server is ready.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
-    sleep 0.1
+# A display number of our own, far above the usual ones: low numbers may be
+# taken, or come and go, in other sessions on the same machine. The server
+# counts as started once a client can connect to it. -noreset: by default an
+# X server resets when its last client leaves, and refuses the clients that
+# connect meanwhile, such as the next step of this test.
+number=$(( 100 + $$ % 700 ))
+for attempt in 1 2 3 4 5; do
+    Xvfb ":$number" -screen 0 1024x768x24 -nolisten tcp -noreset 2>"$work/xvfb.log" &
+    xvfb_pid=$!
+    for _ in $(seq 100); do
+        DISPLAY=":$number" "$tool" count "$title" >/dev/null 2>&1 && break
+        kill -0 "$xvfb_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    DISPLAY=":$number" "$tool" count "$title" >/dev/null 2>&1 && break
+    kill "$xvfb_pid" 2>/dev/null || true
+    wait "$xvfb_pid" 2>/dev/null || true
+    xvfb_pid=""
+    number=$((number + 1))
 done
-[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-DISPLAY=":$(cat "$work/display")"
+[ -n "$xvfb_pid" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+DISPLAY=":$number"
 export DISPLAY
 unset WAYLAND_DISPLAY QT_QPA_PLATFORM
 
 "$exe" >"$work/window.out" 2>"$work/window.err" &
 app_pid=$!
 size=$("$tool" wait "$title" 30 2>"$work/tool.err") ||
-    fail "the window did not appear: $(cat "$work/tool.err"); program stderr: $(cat "$work/window.err"); display $DISPLAY"
+    fail "the window did not appear: $(cat "$work/tool.err"); program stderr: $(cat "$work/window.err"); display $DISPLAY; Xvfb: $(cat "$work/xvfb.log")"
 [ "$size" = "620x700" ] || fail "window is $size, not 620x700"
 sleep 1  # let the first paint land before the screenshot
 "$tool" shot "$shot" || fail "no screenshot"
@@ -57,7 +70,7 @@ cmp -s "$work/delta.out" "$golden/delta_128_170.txt" || fail "comparison report 
 [ "$("$tool" count "$title")" = 0 ] || fail "the comparison left a window"
 
 # A display number far from any server.
-DISPLAY=":$(( $(cat "$work/display") + 37 ))" timeout 20 "$exe" 128 >"$work/table.out" 2>"$work/table.err" ||
+DISPLAY=":$((number + 37))" timeout 20 "$exe" 128 >"$work/table.out" 2>"$work/table.err" ||
     fail "tempolift 128 failed on a display with no server"
 cmp -s "$work/table.out" "$golden/table_128_span12.txt" || fail "table differs on a display with no server"
 [ -s "$work/table.err" ] && fail "unexpected stderr: $(cat "$work/table.err")"
