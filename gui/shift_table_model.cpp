@@ -76,9 +76,6 @@ void ShiftTableModel::append_rows(std::vector<Row> rows)
 void ShiftTableModel::set_base_colour(const QColor& colour)
 {
     base_colour_ = colour;
-    if (!rows_.empty()) {
-        emit dataChanged(index(0, 0), index(rowCount() - 1, 3), {Qt::ForegroundRole});
-    }
 }
 
 QString ShiftTableModel::tab_separated_text() const

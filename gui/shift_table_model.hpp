@@ -32,6 +32,7 @@ public:
 
     void clear();
     void append_rows(std::vector<Row> rows);
+    // Set while the table is empty, before the rows that use it arrive.
     void set_base_colour(const QColor& colour);
 
     // The English header line, then every row's cells, tab-separated, lines
