@@ -1,20 +1,51 @@
-#include <cstdio>
 #include <exception>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "dispatch.hpp"
 #include "gui_module.hpp"
+#include "standard_streams.hpp"
 #include "stdout_writer.hpp"
 
-int main(int argc, char** argv)
+#ifdef _WIN32
+#include "windows_text.hpp"
+#endif
+
+namespace {
+
+int run(const std::vector<std::string>& words)
 {
+    tempolift::reserve_standard_streams();
     try {
-        const std::vector<std::string_view> args(argv + 1, argv + argc);
+        const std::vector<std::string_view> args(words.begin(), words.end());
         const tempolift::Outcome outcome = tempolift::dispatch(args, tempolift::toolkit_available);
-        return outcome.opens_window ? tempolift::run_gui() : tempolift::print_report(outcome.report);
+        if (!outcome.opens_window) {
+            return tempolift::print_report(outcome.report);
+        }
+        tempolift::leave_own_console();
+        return tempolift::run_gui();
     } catch (const std::exception& error) {
-        std::fprintf(stderr, "tempolift: %s\n", error.what());
+        tempolift::write_standard_error(std::string("tempolift: ") + error.what() + "\n");
         return 1;
     }
 }
+
+}  // namespace
+
+#ifdef _WIN32
+// The arguments as Windows passes them, in UTF-16 (linked with -municode).
+int wmain(int argc, wchar_t** argv)
+{
+    std::vector<std::string> words;
+    for (int i = 1; i < argc; ++i) {
+        words.push_back(tempolift::utf8_from_utf16(argv[i]));
+    }
+    return run(words);
+}
+#else
+int main(int argc, char** argv)
+{
+    return run(std::vector<std::string>(argv + 1, argv + argc));
+}
+#endif

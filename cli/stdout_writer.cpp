@@ -1,37 +1,23 @@
 #include "stdout_writer.hpp"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-
-#ifdef _WIN32
-#include <fcntl.h>
-#include <io.h>
-#endif
+#include "standard_streams.hpp"
 
 namespace tempolift {
 
 int print_report(const Report& report)
 {
-#ifdef _WIN32
-    // Line feeds only, byte for byte as on every other system.
-    _setmode(_fileno(stdout), _O_BINARY);
-#endif
-    errno = 0;
-    bool written = true;
-    report([&written](std::string_view piece) {
-        written = std::fwrite(piece.data(), 1, piece.size(), stdout) == piece.size();
-        return written;
+    std::optional<WriteFailure> failure;
+    report([&failure](std::string_view piece) {
+        failure = write_standard_output(piece);
+        return !failure;
     });
-    if (std::fflush(stdout) == 0 && written) {
+    if (!failure) {
         return 0;
     }
-    const int error = errno;
-    if (error == EPIPE) {
+    if (failure->reader_left) {
         return 141;
     }
-    std::fprintf(stderr, "tempolift: impossible d’écrire sur la sortie standard : %s\n",
-                 error != 0 ? std::strerror(error) : "erreur d’écriture");
+    write_standard_error("tempolift: impossible d’écrire sur la sortie standard : " + failure->reason + "\n");
     return 1;
 }
 

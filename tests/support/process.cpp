@@ -69,8 +69,15 @@ ProcessResult run_process(const std::string& path, const std::vector<std::string
         case StdoutTo::closed_pipe:
             dup2(out_pipe[1], STDOUT_FILENO);
             break;
+        case StdoutTo::nonblocking_pipe:
+            dup2(out_pipe[1], STDOUT_FILENO);
+            fcntl(STDOUT_FILENO, F_SETFL, fcntl(STDOUT_FILENO, F_GETFL) | O_NONBLOCK);
+            break;
         case StdoutTo::dev_full:
             dup2(open("/dev/full", O_WRONLY), STDOUT_FILENO);
+            break;
+        case StdoutTo::closed:
+            close(STDOUT_FILENO);
             break;
         }
         dup2(err_pipe[1], STDERR_FILENO);
@@ -89,9 +96,13 @@ ProcessResult run_process(const std::string& path, const std::vector<std::string
     }
     close(out_pipe[1]);
     close(err_pipe[1]);
-    if (options.stdout_to == StdoutTo::closed_pipe) {
+    if (options.stdout_to == StdoutTo::closed_pipe || options.stdout_to == StdoutTo::closed) {
         close(out_pipe[0]);
         out_pipe[0] = -1;
+    }
+    if (options.stdout_to == StdoutTo::nonblocking_pipe) {
+        // A slow reader: the pipe fills up long before anybody reads it.
+        usleep(200'000);
     }
     ProcessResult result;
     drain(out_pipe[0], err_pipe[0], result);

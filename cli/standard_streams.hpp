@@ -1,0 +1,37 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tempolift {
+
+// Makes sure the standard streams are in place before anything else opens a
+// file or a socket. On POSIX systems a parent may start the program with
+// descriptor 0, 1 or 2 closed; the next descriptor opened (the display
+// probe's X connection, say) would then stand in for it, and a report would
+// go into that socket. A closed one is taken by /dev/null, opened the other
+// way round, so that writing a report to it still fails as writing to a
+// closed descriptor does.
+void reserve_standard_streams();
+
+// Why standard output could not take a text.
+struct WriteFailure {
+    bool reader_left = false;  // the reader closed the pipe early
+    std::string reason;        // the system's description, UTF-8
+};
+
+// Writes all of text (UTF-8) to standard output, waiting for a slow reader
+// when it must.
+std::optional<WriteFailure> write_standard_output(std::string_view text);
+
+// Writes text (UTF-8) to standard error, as far as it can be written.
+void write_standard_error(std::string_view text);
+
+// Called before the window opens. On Windows, a console made for this
+// program alone (started from Explorer or the Start menu) is closed, so no
+// console window stays behind the window; a console shared with the shell
+// that started the program stays. Elsewhere, nothing to do.
+void leave_own_console();
+
+}  // namespace tempolift
