@@ -1,37 +1,57 @@
 #include "display_probe.hpp"
 
 #include <cstdlib>
-#include <string>
+#include <string_view>
 
-#if defined(__linux__) || defined(__unix__)
+#if defined(__unix__) && !defined(__APPLE__)
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
 #include <xcb/xcb.h>
 
+#include <condition_variable>
+#include <cstdint>
 #include <cstring>
+#include <memory>
+#include <mutex>
+#include <thread>
 #define TEMPOLIFT_PROBE_DISPLAYS 1
 #endif
 
 namespace tempolift {
 namespace {
 
-bool variable_set(const char* name)
+using Clock = std::chrono::steady_clock;
+
+const char* variable(const char* name)
 {
     const char* value = std::getenv(name);
-    return value != nullptr && *value != '\0';
+    return value != nullptr && *value != '\0' ? value : nullptr;
 }
 
 #ifdef TEMPOLIFT_PROBE_DISPLAYS
-bool wayland_reachable()
+int milliseconds_left(Clock::time_point deadline)
 {
-    const char* display = std::getenv("WAYLAND_DISPLAY");
-    if (display == nullptr || *display == '\0') {
-        return false;
-    }
-    std::string path = display;
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+    return left.count() > 0 ? static_cast<int>(left.count()) : 0;
+}
+
+// Waits for fd to become ready for events; false once the deadline passes.
+bool ready_before(int fd, short events, Clock::time_point deadline)
+{
+    pollfd ready{fd, events, 0};
+    return poll(&ready, 1, milliseconds_left(deadline)) == 1 && (ready.revents & events) != 0;
+}
+
+// Connects to the compositor and asks it for one round trip (wl_display.sync):
+// a compositor that is stopped, or a socket nobody serves, accepts the
+// connection but never answers.
+bool wayland_reachable(Clock::time_point deadline)
+{
+    std::string path = variable("WAYLAND_DISPLAY") != nullptr ? variable("WAYLAND_DISPLAY") : "wayland-0";
     if (path.front() != '/') {
-        const char* runtime_dir = std::getenv("XDG_RUNTIME_DIR");
+        const char* runtime_dir = variable("XDG_RUNTIME_DIR");
         if (runtime_dir == nullptr) {
             return false;
         }
@@ -43,45 +63,128 @@ bool wayland_reachable()
     }
     address.sun_family = AF_UNIX;
     std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
-    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (fd < 0) {
         return false;
     }
-    const bool connected = connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    // Object 1 (wl_display), request 0 (sync), 12 bytes, new callback object 2.
+    const std::uint32_t sync[3] = {1, 12u << 16, 2};
+    char reply[64];
+    const bool answered = connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 &&
+                          send(fd, sync, sizeof sync, MSG_NOSIGNAL) == static_cast<ssize_t>(sizeof sync) &&
+                          ready_before(fd, POLLIN, deadline) && recv(fd, reply, sizeof reply, 0) > 0;
     close(fd);
-    return connected;
+    return answered;
 }
 
-bool x11_reachable()
+// xcb_connect waits without limit for the server's first reply, so it runs
+// on a thread of its own, left behind if the server never answers: the
+// program then goes on to its text reports and exits.
+bool x11_reachable(Clock::time_point deadline)
 {
-    if (!variable_set("DISPLAY")) {
+    struct Attempt {
+        std::mutex mutex;
+        std::condition_variable done;
+        bool finished = false;
+        xcb_connection_t* connection = nullptr;
+    };
+    const auto attempt = std::make_shared<Attempt>();
+    std::thread([attempt] {
+        xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+        const std::lock_guard lock(attempt->mutex);
+        attempt->connection = connection;
+        attempt->finished = true;
+        attempt->done.notify_one();
+    }).detach();
+
+    std::unique_lock lock(attempt->mutex);
+    if (!attempt->done.wait_until(lock, deadline, [&] { return attempt->finished; })) {
         return false;
     }
-    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
-    if (xcb_connection_has_error(connection) != 0) {
-        xcb_disconnect(connection);
+    if (xcb_connection_has_error(attempt->connection) != 0) {
+        xcb_disconnect(attempt->connection);
         return false;
     }
     // Kept open until the process ends: an X server whose last client leaves
     // resets, and refuses whoever connects meanwhile, which would be Qt a
     // moment later on a server with no other client (a bare Xvfb).
-    static xcb_connection_t* const kept_open = connection;
+    static xcb_connection_t* const kept_open = attempt->connection;
     return kept_open != nullptr;
+}
+#endif
+
+// Qt's platform plugins take options after a colon: "linuxfb:fb=/dev/fb1".
+std::string_view plugin_name(std::string_view candidate)
+{
+    return candidate.substr(0, candidate.find(':'));
+}
+
+#ifdef TEMPOLIFT_PROBE_DISPLAYS
+bool is_display_server(std::string_view name)
+{
+    return name == "xcb" || name.starts_with("wayland");
+}
+
+bool display_server_answers(std::string_view name, Clock::time_point deadline)
+{
+    return name == "xcb" ? x11_reachable(deadline) : wayland_reachable(deadline);
+}
+#else
+// Windows and macOS have their desktop; only their platforms' names are left.
+bool is_display_server(std::string_view)
+{
+    return false;
+}
+
+bool display_server_answers(std::string_view, Clock::time_point)
+{
+    return false;
 }
 #endif
 
 }  // namespace
 
-bool display_reachable()
+std::vector<std::string> platform_candidates()
 {
-    if (variable_set("QT_QPA_PLATFORM")) {
-        return true;
+    std::vector<std::string> candidates;
+    if (const char* named = variable("QT_QPA_PLATFORM")) {
+        std::string_view rest = named;
+        while (!rest.empty()) {
+            const auto end = rest.find(';');
+            if (end != 0) {
+                candidates.emplace_back(rest.substr(0, end));
+            }
+            rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+        }
+        return candidates;
     }
 #ifdef TEMPOLIFT_PROBE_DISPLAYS
-    return wayland_reachable() || x11_reachable();
+    const char* session = std::getenv("XDG_SESSION_TYPE");
+    if (std::getenv("WAYLAND_DISPLAY") != nullptr || (session != nullptr && std::string_view(session) == "wayland")) {
+        candidates.emplace_back("wayland");
+    }
+    candidates.emplace_back("xcb");
 #else
-    return true;  // Windows and macOS always have their desktop
+    candidates.emplace_back("native");  // the system's own desktop
 #endif
+    return candidates;
+}
+
+bool display_reachable()
+{
+    const auto deadline = Clock::now() + probe_time_limit;
+    for (const std::string& candidate : platform_candidates()) {
+        const std::string_view name = plugin_name(candidate);
+        if (name == "offscreen" || name == "minimal") {
+            return false;
+        }
+        // Qt goes on to the next candidate when a display server does not
+        // answer; of any other platform only Qt can tell.
+        if (!is_display_server(name) || display_server_answers(name, deadline)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 }  // namespace tempolift
