@@ -43,6 +43,32 @@ void* open_library(const std::filesystem::path& path)
 #endif
 }
 
+void close_library(void* handle)
+{
+#ifdef _WIN32
+    FreeLibrary(static_cast<HMODULE>(handle));
+#else
+    dlclose(handle);
+#endif
+}
+
+// The entry points of a module of this very interface; nothing from a module
+// of another build or another program.
+std::optional<GuiModule> entry_points(void* handle)
+{
+    const auto* version = static_cast<const int*>(symbol(handle, TEMPOLIFT_GUI_ABI_VERSION_SYMBOL));
+    if (version == nullptr || *version != TEMPOLIFT_GUI_ABI_VERSION) {
+        return std::nullopt;
+    }
+    const auto display_reachable = reinterpret_cast<tempolift_gui_display_reachable_fn>(
+        symbol(handle, TEMPOLIFT_GUI_DISPLAY_REACHABLE_SYMBOL));
+    const auto run = reinterpret_cast<tempolift_gui_run_fn>(symbol(handle, TEMPOLIFT_GUI_RUN_SYMBOL));
+    if (display_reachable == nullptr || run == nullptr) {
+        return std::nullopt;
+    }
+    return GuiModule{display_reachable, run};
+}
+
 std::optional<GuiModule> load_gui_module()
 {
     const auto exe_dir = executable_dir();
@@ -55,12 +81,10 @@ std::optional<GuiModule> load_gui_module()
         if (handle == nullptr) {
             continue;
         }
-        const auto display_reachable = reinterpret_cast<tempolift_gui_display_reachable_fn>(
-            symbol(handle, TEMPOLIFT_GUI_DISPLAY_REACHABLE_SYMBOL));
-        const auto run = reinterpret_cast<tempolift_gui_run_fn>(symbol(handle, TEMPOLIFT_GUI_RUN_SYMBOL));
-        if (display_reachable != nullptr && run != nullptr) {
-            return GuiModule{display_reachable, run};
+        if (auto module = entry_points(handle)) {
+            return module;
         }
+        close_library(handle);
     }
     return std::nullopt;
 }

@@ -7,6 +7,13 @@
 extern "C" {
 #endif
 
+/* The version of this interface, exported by the module as a const int. The
+   executable calls nothing in a module that lacks it or exports another
+   number: such a module counts as no window at all. Raise it whenever an
+   entry point changes. */
+#define TEMPOLIFT_GUI_ABI_VERSION 1
+#define TEMPOLIFT_GUI_ABI_VERSION_SYMBOL "tempolift_gui_abi_version"
+
 /* Non-zero when a display can be reached: probed without creating any
    application object, so a named display with no server behind it says no. */
 typedef int (*tempolift_gui_display_reachable_fn)(void);

@@ -7,6 +7,8 @@
 
 extern "C" {
 
+Q_DECL_EXPORT extern const int tempolift_gui_abi_version = TEMPOLIFT_GUI_ABI_VERSION;
+
 Q_DECL_EXPORT int tempolift_gui_display_reachable()
 {
     return tempolift::display_reachable() ? 1 : 0;
