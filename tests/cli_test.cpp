@@ -8,6 +8,7 @@
 #include <cctype>
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -94,7 +95,11 @@ INSTANTIATE_TEST_SUITE_P(
         CliCase{{"128", "-h"}, "usage.txt"},
         CliCase{{"--version", "--delta"}, "usage.txt"},
         CliCase{{"128", "170", "--delta", "--help"}, "delta_128_170.txt"},
-        CliCase{{"--HELP"}, "usage.txt"}),
+        CliCase{{"--HELP"}, "usage.txt"},
+        // Look-alikes of "--delta" and of digits are other words, not theirs
+        // (Windows' ANSI code page would map them to ASCII).
+        CliCase{{"１２８", "１７０", "－－ｄｅｌｔａ"}, "usage.txt"},
+        CliCase{{"128", "170", "‐‐delta"}, "table_128_span170.txt"}),
     [](const ::testing::TestParamInfo<CliCase>& case_info) {
         std::string name = std::to_string(case_info.index) + "_" + case_info.param.golden;
         for (char& c : name) {
@@ -215,17 +220,98 @@ TEST(CliWithToolkit, ADisplayWithNoServerMeansTextReports)
     EXPECT_EQ(result.exit_code, 0);
 }
 
-TEST(CliWithToolkit, AWindowThatCannotOpenSaysSoInOneLine)
+// What a platform Qt is told to use leads to: a window nobody would see
+// counts as no display; a display server is probed; a platform that cannot
+// make the window ends with one French line and Qt's reason, never a core.
+struct PlatformCase {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> env;
+    std::vector<std::string> args;
+    std::string out;  // a reference file's name, or "" for no output
+    std::string err_reason;  // Qt's line under the French one, or "" for no error at all
+};
+
+class CliWithPlatform : public ::testing::TestWithParam<PlatformCase> {};
+
+TEST_P(CliWithPlatform, EndsAsTheUserExpects)
 {
-    for (const auto& args : std::vector<std::vector<std::string>>{{}, {"128"}, {"0", "170", "--delta"}}) {
-        const ProcessResult result = run_with_env(args, {{"QT_QPA_PLATFORM", "no-such-platform"}});
-        EXPECT_EQ(result.out, "");
-        EXPECT_TRUE(result.err.starts_with("tempolift : impossible d’ouvrir la fenêtre (")) << result.err;
-        EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
+    const PlatformCase& c = GetParam();
+    const ProcessResult result = run_with_env(c.args, c.env);
+    EXPECT_EQ(result.signal, 0);
+    EXPECT_EQ(result.out, c.out.empty() ? "" : golden(c.out));
+    if (c.err_reason.empty()) {
+        EXPECT_EQ(result.err, "");
+        EXPECT_EQ(result.exit_code, 0);
+    } else {
+        EXPECT_EQ(result.err, "tempolift : impossible d’ouvrir la fenêtre\n" + c.err_reason + "\n");
         EXPECT_EQ(result.exit_code, 1);
-        EXPECT_EQ(result.signal, 0);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Platforms, CliWithPlatform,
+    ::testing::Values(
+        PlatformCase{"offscreen_table", {{"QT_QPA_PLATFORM", "offscreen"}}, {"128"}, "table_128_span12.txt", ""},
+        PlatformCase{"offscreen_usage", {{"QT_QPA_PLATFORM", "offscreen"}}, {}, "usage.txt", ""},
+        PlatformCase{"minimal_table", {{"QT_QPA_PLATFORM", "minimal"}}, {"128", "24"}, "table_128_span24.txt", ""},
+        PlatformCase{"minimal_with_options", {{"QT_QPA_PLATFORM", "minimal:enable_fonts"}}, {}, "usage.txt", ""},
+        // Named or chosen by default, xcb is the X display, probed alike.
+        PlatformCase{"named_xcb_without_server", {{"QT_QPA_PLATFORM", "xcb"}, {"DISPLAY", ":249"}}, {"128"}, "table_128_span12.txt", ""},
+        PlatformCase{"default_xcb_without_server", {{"DISPLAY", ":249"}}, {"128"}, "table_128_span12.txt", ""},
+        PlatformCase{"xcb_then_offscreen", {{"QT_QPA_PLATFORM", "xcb;offscreen"}, {"DISPLAY", ":249"}}, {"128"}, "table_128_span12.txt", ""},
+        PlatformCase{"unknown_platform", {{"QT_QPA_PLATFORM", "no-such-platform"}}, {}, "",
+                     "Could not find the Qt platform plugin \"no-such-platform\" in \"\""},
+        PlatformCase{"unknown_platform_failed_comparison", {{"QT_QPA_PLATFORM", "no-such-platform"}}, {"0", "170", "--delta"}, "",
+                     "Could not find the Qt platform plugin \"no-such-platform\" in \"\""},
+        // Opens, then has no screen to put the window on.
+        PlatformCase{"linuxfb_without_framebuffer", {{"QT_QPA_PLATFORM", "linuxfb:fb=/nonexistent/fb0"}}, {"128"}, "",
+                     "Cannot create window: no screens available"}),
+    [](const ::testing::TestParamInfo<PlatformCase>& info) { return std::string(info.param.name); });
+
+TEST(CliWriteFailure, ANonBlockingPipeWaitsForItsSlowReader)
+{
+    ProcessOptions options;
+    options.stdout_to = StdoutTo::nonblocking_pipe;
+    const ProcessResult result = run_without_display({"128", "12287"}, options);
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.exit_code, 0);
+    EXPECT_EQ(result.out, run_without_display({"128", "12287"}).out);
+}
+
+// A window module beside the executable is called only when it exports this
+// build's interface version.
+struct ModuleCase {
+    const char* library;
+    std::string out;
+};
+
+class CliWithForeignModule : public ::testing::TestWithParam<ModuleCase> {};
+
+TEST_P(CliWithForeignModule, IsCalledOnlyWhenItsVersionMatches)
+{
+    const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / ("foreign_" + std::string(GetParam().library));
+    std::filesystem::create_directories(dir);
+    const auto copy = std::filesystem::copy_options::overwrite_existing;
+    std::filesystem::copy_file(TEMPOLIFT_EXE, dir / "tempolift", copy);
+    std::filesystem::copy_file(std::string(TEMPOLIFT_FOREIGN_MODULE_DIR) + "/" + GetParam().library,
+                               dir / TEMPOLIFT_MODULE_FILE, copy);
+    ProcessOptions options;
+    options.unset_env = display_variables();
+    options.set_env = {{"DISPLAY", ":249"}};
+    const ProcessResult result = run_process(dir / "tempolift", {}, options);
+    std::filesystem::remove_all(dir);
+    EXPECT_EQ(result.out, GetParam().out);
+    EXPECT_EQ(result.exit_code, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modules, CliWithForeignModule,
+                         ::testing::Values(ModuleCase{"libforeign_gui_unversioned.so", golden("usage.txt")},
+                                           ModuleCase{"libforeign_gui_other_version.so", golden("usage.txt")},
+                                           ModuleCase{"libforeign_gui_this_version.so", "foreign module ran\n"}),
+                         [](const ::testing::TestParamInfo<ModuleCase>& info) {
+                             std::string name = info.param.library;
+                             return name.substr(3, name.find('.') - 3);
+                         });
 
 }  // namespace
 }  // namespace tempolift::testing

@@ -1,0 +1,71 @@
+#!/bin/sh
+# What a user's machine can do to the program around its display, on real X
+# servers (Xvfb): a closed standard output while a display answers, a server
+# that has stopped answering, a server that dies under the window.
+#
+# display_faults.sh TEMPOLIFT X11_WINDOW_TOOL GOLDEN_DIR
+set -eu
+exe=$1 tool=$2 golden=$3
+title="BPM ↔ Demi-tons + Delta"
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/xvfb.sh"
+work=$(mktemp -d)
+app_pid=""
+cleanup() {
+    [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
+    stop_xvfb
+    rm -rf "$work"
+}
+trap cleanup EXIT
+failures=0
+fail() {
+    echo "FAIL: $*" >&2
+    failures=$((failures + 1))
+}
+unset WAYLAND_DISPLAY QT_QPA_PLATFORM XDG_SESSION_TYPE
+
+start_xvfb "$work"
+DISPLAY=$xvfb_display
+export DISPLAY
+
+# A closed standard output: the report's failure is seen, whatever the
+# display probe opened meanwhile.
+status=0
+timeout 20 "$exe" 128 170 x --delta >&- 2>"$work/closed.err" || status=$?
+[ "$status" -eq 1 ] || fail "closed output: status $status, not 1"
+printf 'tempolift: impossible d’écrire sur la sortie standard : Bad file descriptor\n' >"$work/closed.expected"
+cmp -s "$work/closed.err" "$work/closed.expected" || fail "closed output: stderr is '$(cat "$work/closed.err")'"
+
+# The server dies under the window: Qt's own line and status 1, nothing else
+# (no sanitizer report in the sanitizer build).
+"$exe" >"$work/died.out" 2>"$work/died.err" &
+app_pid=$!
+if "$tool" wait "$title" 30 >/dev/null 2>"$work/tool.err"; then
+    stop_xvfb
+    status=0
+    wait "$app_pid" || status=$?
+    app_pid=""
+    [ "$status" -eq 1 ] || fail "display died: status $status, not 1; stderr: $(cat "$work/died.err")"
+    grep -q "connection broke" "$work/died.err" || fail "display died: stderr is '$(cat "$work/died.err")'"
+    grep -q "Sanitizer" "$work/died.err" && fail "display died: $(cat "$work/died.err")"
+else
+    fail "the window did not appear: $(cat "$work/tool.err"); stderr: $(cat "$work/died.err")"
+fi
+stop_xvfb
+
+# A server that accepts connections but never answers: the probe gives up
+# and the table prints (timeout only keeps a hang from stalling the suite).
+start_xvfb "$work"
+kill -STOP "$xvfb_pid"
+status=0
+DISPLAY=$xvfb_display timeout 20 "$exe" 128 >"$work/stopped.out" 2>"$work/stopped.err" || status=$?
+[ "$status" -eq 0 ] || fail "stopped server: status $status, not 0; stderr: $(cat "$work/stopped.err")"
+cmp -s "$work/stopped.out" "$golden/table_128_span12.txt" || fail "stopped server: the table did not print"
+[ -s "$work/stopped.err" ] && fail "stopped server: stderr is '$(cat "$work/stopped.err")'"
+stop_xvfb
+
+if [ "$failures" -ne 0 ]; then
+    echo "$failures failed" >&2
+    exit 1
+fi
+echo "display faults: every case ended as expected"
