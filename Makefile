@@ -46,3 +46,9 @@ fuzz: fuzz-build
 fuzz-build: deps
 	cmake --preset fuzz
 	cmake --build --preset fuzz -j2
+
+# Pictures of the real window for the README, into docs/: Xvfb, keys typed
+# with xdotool.
+.PHONY: screenshots
+screenshots: build
+	./tests/smoke/screenshots.sh build/tempolift build/tests/x11_window_tool docs

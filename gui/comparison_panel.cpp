@@ -8,6 +8,7 @@
 
 #include "calc_error.hpp"
 #include "comparison_report.hpp"
+#include "controls.hpp"
 #include "entry_width.hpp"
 #include "palette.hpp"
 #include "result_area.hpp"
@@ -20,19 +21,20 @@ ComparisonPanel::ComparisonPanel(const QLineEdit* table_bpm, QWidget* parent)
       table_bpm_(table_bpm),
       start_entry_(new QLineEdit(table_bpm->text(), this)),
       target_entry_(new QLineEdit(QStringLiteral("170"), this)),
-      calc_button_(new QPushButton(QStringLiteral("Calculer Δ"), this)),
+      calc_button_(make_button(QStringLiteral("Calculer Δ"), this)),
       result_area_(new ResultArea(this))
 {
     set_width_in_characters(start_entry_, 10);
     set_width_in_characters(target_entry_, 10);
+    result_area_->setAccessibleName(title());
 
     auto* controls = new QHBoxLayout;
     controls->setSpacing(0);
-    controls->addWidget(new QLabel(QStringLiteral("BPM de départ"), this));
+    controls->addWidget(make_field_label(QStringLiteral("BPM de départ"), start_entry_, this));
     controls->addSpacing(8);
     controls->addWidget(start_entry_);
     controls->addSpacing(18);
-    controls->addWidget(new QLabel(QStringLiteral("BPM cible"), this));
+    controls->addWidget(make_field_label(QStringLiteral("BPM cible"), target_entry_, this));
     controls->addSpacing(8);
     controls->addWidget(target_entry_);
     controls->addSpacing(18);

@@ -7,6 +7,7 @@
 #include <QPixmap>
 
 #include "palette.hpp"
+#include "quiet_stderr.hpp"
 
 namespace tempolift {
 
@@ -25,7 +26,13 @@ void HeaderBanner::_load_header_image(const QString& path)
         return;
     }
     QImageReader reader(path);
-    const QImage image = reader.read();
+    QImage image;
+    {
+        // libpng prints its complaint about a damaged file on standard error
+        // itself; the banner says it already.
+        const QuietStderr quiet;
+        image = reader.read();
+    }
     if (image.isNull()) {
         show_placeholder(QStringLiteral("(impossible de lire l’image)"), reader.errorString());
         return;

@@ -14,33 +14,32 @@ MainWindow::MainWindow(const QString& image_path, QWidget* parent) : QWidget(par
 {
     setWindowTitle(QStringLiteral("BPM ↔ Demi-tons + Delta"));
     resize(620, 700);
-    // The window's own background comes from the palette; the dark style
-    // sheet sits on the content below it, so the message boxes this window
-    // owns keep the system's look.
+    // The window's own background comes from the palette; the style sheet
+    // colours everything in it, and the message boxes it opens as well.
     QPalette black = palette();
     black.setColor(QPalette::Window, QColor(QLatin1String(palette::background)));
     setPalette(black);
     setAutoFillBackground(true);
-    auto* content = new QWidget(this);
-    content->setStyleSheet(palette::panel_style_sheet());
+    setStyleSheet(palette::window_style_sheet());
 
-    banner_ = new HeaderBanner(content);
+    banner_ = new HeaderBanner(this);
     banner_->_load_header_image(image_path);
 
-    table_panel_ = new ShiftTablePanel(content);
+    table_panel_ = new ShiftTablePanel(this);
     // The table panel grows no taller than its natural height (16 rows); the
     // comparison below takes the rest, and in a short window the table gives
     // up rows before the comparison's report is cut.
     table_panel_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     table_panel_->do_calc_table();
 
-    comparison_panel_ = new ComparisonPanel(table_panel_->bpm_entry(), content);
+    comparison_panel_ = new ComparisonPanel(table_panel_->bpm_entry(), this);
     connect(table_panel_->bpm_entry(), &QLineEdit::textChanged, comparison_panel_, &ComparisonPanel::sync_bottom);
     comparison_panel_->do_calc_delta();
 
     // Outer margins of stacked blocks add up: 12 around the window's edge,
     // 12 + 6 between banner and table, 6 + 6 between the two frames.
-    auto* blocks = new QVBoxLayout(content);
+    auto* blocks = new QVBoxLayout(this);
+    blocks->setSizeConstraint(QLayout::SetNoConstraint);  // resizable at will, no minimum size
     blocks->setContentsMargins(12, 12, 12, 12);
     blocks->setSpacing(0);
     blocks->addWidget(banner_);
@@ -48,11 +47,6 @@ MainWindow::MainWindow(const QString& image_path, QWidget* parent) : QWidget(par
     blocks->addWidget(table_panel_, 0);
     blocks->addSpacing(12);
     blocks->addWidget(comparison_panel_, 1);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setSizeConstraint(QLayout::SetNoConstraint);  // resizable at will, no minimum size
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(content);
 }
 
 }  // namespace tempolift

@@ -11,20 +11,20 @@ inline constexpr const char* background = "#000";     // window, banner, frames,
 inline constexpr const char* text = "#e6e6e6";        // titles, labels, buttons, table, result
 inline constexpr const char* field = "#111";          // entries, spin box, table headings
 inline constexpr const char* field_text = "#eee";     // entry and spin-box text, insertion cursor
-inline constexpr const char* button = "#1e1e1e";      // buttons, frame borders, selections
+inline constexpr const char* button = "#1e1e1e";      // buttons, frame borders, selections, pressed arrows
 inline constexpr const char* body = "#0d0d0d";        // table body, result area
-inline constexpr const char* placeholder = "#888";    // text in place of the header image
+inline constexpr const char* placeholder = "#888";    // text in place of the header image, arrows that cannot step
 inline constexpr const char* base_row = "#ff5252";    // the table row for 0 semitones
 
 // Inside each titled frame: clear of the title above, close to the border elsewhere.
 inline const QMargins frame_margins{10, 14, 10, 4};
 
-// The flat dark look of the banner and the two panels. It is set on those
-// blocks, not on the window, so that message boxes keep the system's look.
-QString panel_style_sheet();
+// The flat dark look of the window and of the message boxes it opens.
+QString window_style_sheet();
 
-// The spin box takes its colours from a palette instead: a style sheet would
-// replace the style's own arrow buttons with blank ones.
+// The colours of the spin box's text field. The style sheet's entry rule does
+// not reach a field inside a spin box, and a rule for the spin box itself
+// would blank the style's arrows; the spin box paints its own.
 QPalette spin_box_palette(QPalette base);
 
 }  // namespace tempolift::palette

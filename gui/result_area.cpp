@@ -5,6 +5,8 @@ namespace tempolift {
 ResultArea::ResultArea(QWidget* parent) : QPlainTextEdit(parent)
 {
     setReadOnly(true);
+    // Read-only, but the keyboard can still move a caret, select and copy.
+    setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setLineWrapMode(QPlainTextEdit::NoWrap);

@@ -10,12 +10,14 @@
 #include <exception>
 
 #include "calc_error.hpp"
+#include "controls.hpp"
 #include "entry_width.hpp"
 #include "palette.hpp"
 #include "semitones.hpp"
 #include "shift_table_model.hpp"
 #include "shift_table_view.hpp"
 #include "span_box.hpp"
+#include "table_slot.hpp"
 #include "table_text.hpp"
 #include "tempo_input.hpp"
 
@@ -38,22 +40,23 @@ ShiftTablePanel::ShiftTablePanel(QWidget* parent)
     : QGroupBox(QStringLiteral("Table des décalages (−N … 0 … +N)"), parent),
       bpm_entry_(new QLineEdit(QStringLiteral("128"), this)),
       span_box_(new SpanBox(this)),
-      calc_button_(new QPushButton(QStringLiteral("Calculer"), this)),
-      copy_button_(new QPushButton(QStringLiteral("Copier le tableau"), this)),
+      calc_button_(make_button(QStringLiteral("Calculer"), this)),
+      copy_button_(make_button(QStringLiteral("Copier le tableau"), this)),
       table_view_(new ShiftTableView(this)),
       table_model_(new ShiftTableModel(this))
 {
     span_box_->set_text_value(QStringLiteral("12"));
     set_width_in_characters(bpm_entry_, 10);
     table_view_->setModel(table_model_);
+    table_view_->setAccessibleName(title());
 
     auto* controls = new QHBoxLayout;
     controls->setSpacing(0);
-    controls->addWidget(new QLabel(QStringLiteral("Base BPM"), this));
+    controls->addWidget(make_field_label(QStringLiteral("Base BPM"), bpm_entry_, this));
     controls->addSpacing(8);
     controls->addWidget(bpm_entry_);
     controls->addSpacing(24);
-    controls->addWidget(new QLabel(QStringLiteral("Portée (± demi-tons)"), this));
+    controls->addWidget(make_field_label(QStringLiteral("Portée (± demi-tons)"), span_box_, this));
     controls->addSpacing(8);
     controls->addWidget(span_box_);
     controls->addSpacing(18);
@@ -65,10 +68,12 @@ ShiftTablePanel::ShiftTablePanel(QWidget* parent)
     layout->setSpacing(0);
     layout->addLayout(controls);
     layout->addSpacing(10);
-    layout->addWidget(table_view_, 1);
+    layout->addWidget(new TableSlot(table_view_, this), 1);
     layout->addSpacing(8);
     layout->addWidget(copy_button_, 0, Qt::AlignLeft);
     layout->addSpacing(6);
+    // Tab follows the eye: the table comes before the button below it.
+    setTabOrder(table_view_, copy_button_);
 
     connect(calc_button_, &QPushButton::clicked, this, &ShiftTablePanel::do_calc_table);
     connect(bpm_entry_, &QLineEdit::returnPressed, this, &ShiftTablePanel::do_calc_table);

@@ -1,6 +1,7 @@
 #include "shift_table_view.hpp"
 
 #include <QHeaderView>
+#include <algorithm>
 #include <array>
 
 namespace tempolift {
@@ -25,6 +26,10 @@ ShiftTableView::ShiftTableView(QWidget* parent) : QTableView(parent)
     setWordWrap(false);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Tab leaves the table; arrows, Page keys and the wheel scroll it, by
+    // whole rows.
+    setTabKeyNavigation(false);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
 }
 
 void ShiftTableView::setModel(QAbstractItemModel* model)
@@ -53,6 +58,13 @@ QSize ShiftTableView::sizeHint() const
 QSize ShiftTableView::minimumSizeHint() const
 {
     return size_for_rows(fewest_visible_rows);
+}
+
+int ShiftTableView::whole_rows_height(int available) const
+{
+    const int heading_and_frame = size_for_rows(0).height();
+    const int rows = std::max(0, (available - heading_and_frame) / row_height);
+    return std::min(available, size_for_rows(rows).height());
 }
 
 }  // namespace tempolift

@@ -21,6 +21,9 @@ public:
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
+    // The tallest height up to available whose body holds whole rows.
+    int whole_rows_height(int available) const;
+
 private:
     QSize size_for_rows(int rows) const;
 };

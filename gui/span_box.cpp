@@ -2,7 +2,11 @@
 
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPolygonF>
+#include <QStyleOptionSpinBox>
 #include <algorithm>
+#include <limits>
 #include <string>
 
 #include "entry_width.hpp"
@@ -10,16 +14,41 @@
 #include "palette.hpp"
 
 namespace tempolift {
+namespace {
+
+// A small triangle in the arrow's half of the box, on the pressed colour while
+// the mouse holds it down, dimmed when that arrow cannot step.
+void draw_arrow(QPainter& painter, const QWidget& box, const QStyleOptionSpinBox& option, QStyle::SubControl arrow,
+                bool live)
+{
+    const QRect area = box.style()->subControlRect(QStyle::CC_SpinBox, &option, arrow, &box);
+    if (option.activeSubControls == arrow && (option.state & QStyle::State_Sunken)) {
+        painter.fillRect(area, QColor(QLatin1String(palette::button)));
+    }
+    const QPointF centre = QRectF(area).center();
+    const qreal half_width = 3.5;
+    const qreal tip = arrow == QStyle::SC_SpinBoxUp ? -2.0 : 2.0;
+    const QPolygonF triangle(
+        {centre + QPointF(-half_width, -tip), centre + QPointF(half_width, -tip), centre + QPointF(0, tip)});
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(QLatin1String(live ? palette::text : palette::placeholder)));
+    painter.drawPolygon(triangle);
+}
+
+}  // namespace
 
 SpanBox::SpanBox(QWidget* parent) : QAbstractSpinBox(parent)
 {
     setAlignment(Qt::AlignRight);
+    setFrame(false);
     setPalette(palette::spin_box_palette(palette()));
     // Five characters of text, and room for the arrow buttons beside them.
     constexpr int arrows_width = 20;
     set_width_in_characters(this, 5);
     setFixedWidth(width() + arrows_width);
     setKeyboardTracking(true);
+    // Each new text may dim an arrow or bring it back.
+    connect(lineEdit(), &QLineEdit::textChanged, this, qOverload<>(&QWidget::update));
 }
 
 QString SpanBox::text_value() const
@@ -37,23 +66,31 @@ std::optional<std::int64_t> SpanBox::span() const
     return parse_span_field(text_value().toStdString());
 }
 
+QString SpanBox::stepped_text(int steps) const
+{
+    // The step is taken from the shown value, and the result held into the
+    // range: from 0 Up gives 1, from 100 Down gives 48. A text that is not a
+    // number counts as just below the range. Values far outside are first
+    // brought to where no int of steps could reach the range, so the sum
+    // cannot overflow.
+    constexpr std::int64_t reach = std::int64_t{std::numeric_limits<int>::max()} + 1;
+    const std::int64_t from = std::clamp(span().value_or(minimum - 1), minimum - reach, maximum + reach);
+    return QString::fromStdString(std::to_string(std::clamp(from + steps, minimum, maximum)));
+}
+
 void SpanBox::stepBy(int steps)
 {
-    // Arrows start from the typed value brought into range, or from the bottom
-    // of the range when the text is not a number.
-    const std::int64_t current = std::clamp(span().value_or(minimum), minimum, maximum);
-    const std::int64_t next = std::clamp(current + steps, minimum, maximum);
-    set_text_value(QString::fromStdString(std::to_string(next)));
+    set_text_value(stepped_text(steps));
 }
 
 QAbstractSpinBox::StepEnabled SpanBox::stepEnabled() const
 {
-    const auto value = span();
+    // An arrow is live while pressing it would change what is shown.
     StepEnabled enabled = StepNone;
-    if (!value || *value < maximum) {
+    if (stepped_text(1) != text_value()) {
         enabled |= StepUpEnabled;
     }
-    if (!value || *value > minimum) {
+    if (stepped_text(-1) != text_value()) {
         enabled |= StepDownEnabled;
     }
     return enabled;
@@ -67,6 +104,20 @@ void SpanBox::keyPressEvent(QKeyEvent* event)
         return;
     }
     QAbstractSpinBox::keyPressEvent(event);
+}
+
+void SpanBox::paintEvent(QPaintEvent*)
+{
+    // The field's colour behind the text and the arrows; the text itself is
+    // the line edit's, styled as the entries are, caret included.
+    QStyleOptionSpinBox option;
+    initStyleOption(&option);
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.fillRect(rect(), QColor(QLatin1String(palette::field)));
+    const StepEnabled enabled = stepEnabled();
+    draw_arrow(painter, *this, option, QStyle::SC_SpinBoxUp, enabled & StepUpEnabled);
+    draw_arrow(painter, *this, option, QStyle::SC_SpinBoxDown, enabled & StepDownEnabled);
 }
 
 }  // namespace tempolift

@@ -9,6 +9,8 @@ namespace tempolift {
 // The span field: its arrows step by 1 between 1 and 48, but what the user
 // types stays as typed (0, -3, 100, 12.7 all mean something to the table).
 // QSpinBox would clamp typed values, hence this small spin box of our own.
+// It draws itself flat in the entries' colours: the style's frame and arrow
+// buttons bring shades of their own.
 class SpanBox : public QAbstractSpinBox {
     Q_OBJECT
 
@@ -34,6 +36,11 @@ signals:
 protected:
     StepEnabled stepEnabled() const override;
     void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    // What the arrows would show after this many steps.
+    QString stepped_text(int steps) const;
 };
 
 }  // namespace tempolift

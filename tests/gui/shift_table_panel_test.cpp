@@ -80,12 +80,29 @@ TEST_F(ShiftTablePanelTest, ArrowsStepWithinTheirRangeAndRefillNothing)
 
     span.stepBy(100);
     EXPECT_EQ(span.text_value(), "48");
-    set_span("100");
-    span.stepBy(1);
-    EXPECT_EQ(span.text_value(), "48");
-    set_span("abc");
-    span.stepBy(1);
-    EXPECT_EQ(span.text_value(), "2");
+}
+
+TEST_F(ShiftTablePanelTest, ArrowsStepFromTheShownValueHeldIntoTheirRange)
+{
+    // Up and Down as the keyboard and the arrow buttons give them, so an arrow
+    // the box counts as unable to step shows here too.
+    const struct {
+        const char* shown;
+        Qt::Key key;
+        const char* after;
+    } cases[] = {{"12", Qt::Key_Up, "13"},   {"12", Qt::Key_Down, "11"},  {"0", Qt::Key_Up, "1"},
+                 {"0", Qt::Key_Down, "1"},   {"-3", Qt::Key_Up, "1"},     {"-3", Qt::Key_Down, "1"},
+                 {"100", Qt::Key_Down, "48"}, {"100", Qt::Key_Up, "48"},  {"49", Qt::Key_Down, "48"},
+                 {"48", Qt::Key_Up, "48"},   {"1", Qt::Key_Down, "1"},    {"12.7", Qt::Key_Up, "13"},
+                 {"abc", Qt::Key_Up, "1"},   {"abc", Qt::Key_Down, "1"},  {"", Qt::Key_Up, "1"},
+                 {"1e30", Qt::Key_Down, "48"}, {"-1e30", Qt::Key_Up, "1"}, {"9223372036854775807", Qt::Key_Up, "48"}};
+    SpanBox& span = *panel().span_box();
+    for (const auto& c : cases) {
+        set_span(QString::fromUtf8(c.shown));
+        QTest::keyClick(&span, c.key);
+        EXPECT_EQ(span.text_value().toStdString(), c.after) << c.shown << (c.key == Qt::Key_Up ? " Up" : " Down");
+    }
+    EXPECT_EQ(table_rows(window()).size(), 25);
 }
 
 TEST_F(ShiftTablePanelTest, ReturnInTheBpmEntryRefills)

@@ -57,7 +57,10 @@ TEST_F(WindowShellTest, ADamagedImageShowsTheReadersMessage)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("\x89PNG\r\n\x1a\n but the rest is not a picture");
     file.close();
+    // libpng would print its own complaint too; the banner says it already.
+    ::testing::internal::CaptureStderr();
     make_window(path);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
     const QStringList lines = banner_label().text().split('\n');
     ASSERT_EQ(lines.size(), 2);
     EXPECT_EQ(lines[0], "(impossible de lire l’image)");
@@ -76,6 +79,29 @@ TEST_F(WindowShellTest, TheWholeReportStaysInSightAndTheTableKeepsItsRows)
     window().resize(620, 1000);
     QApplication::processEvents();
     EXPECT_EQ(table.height(), table.sizeHint().height());
+}
+
+TEST_F(WindowShellTest, TheTableShowsWholeRowsAtAnyHeight)
+{
+    // The rows that do not fit whole leave their pixels empty below the table,
+    // and the end of a scroll leaves no row half under the heading.
+    ShiftTableView& table = *window().table_panel()->table_view();
+    for (const int height : {700, 640, 655, 689, 711, 733, 760, 1000}) {
+        window().resize(620, height);
+        QApplication::processEvents();
+        const int body = table.viewport()->height();
+        EXPECT_EQ(body % ShiftTableView::row_height, 0) << height;
+        EXPECT_GE(body, ShiftTableView::fewest_visible_rows * ShiftTableView::row_height) << height;
+        EXPECT_LT(table.parentWidget()->height() - table.height(), ShiftTableView::row_height) << height;
+        EXPECT_EQ(table.y(), 0) << height;
+        table.scrollToBottom();
+        EXPECT_EQ(table.rowViewportPosition(table.rowAt(0)), 0) << height;
+        EXPECT_EQ(table.rowViewportPosition(24) + ShiftTableView::row_height, body) << height;
+        table.scrollToTop();
+    }
+    window().resize(620, 700);
+    QApplication::processEvents();
+    EXPECT_EQ(table.viewport()->height(), 11 * ShiftTableView::row_height);
 }
 
 }  // namespace

@@ -7,26 +7,12 @@
 set -eu
 exe=$1 tool=$2 golden=$3
 title="BPM ↔ Demi-tons + Delta"
-here=$(cd "$(dirname "$0")" && pwd)
-. "$here/xvfb.sh"
-work=$(mktemp -d)
-app_pid=""
-cleanup() {
-    [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
-    stop_xvfb
-    rm -rf "$work"
-}
-trap cleanup EXIT
+. "$(dirname "$0")/on_xvfb.sh"
 failures=0
 fail() {
     echo "FAIL: $*" >&2
     failures=$((failures + 1))
 }
-unset WAYLAND_DISPLAY QT_QPA_PLATFORM XDG_SESSION_TYPE
-
-start_xvfb "$work"
-DISPLAY=$xvfb_display
-export DISPLAY
 
 # A closed standard output: the report's failure is seen, whatever the
 # display probe opened meanwhile.

@@ -1,27 +1,12 @@
 #!/bin/sh
 # The real window on a real X server (Xvfb): it opens at its size and title,
-# a screenshot is kept, closing it ends the program with status 0; with the
-# same display the comparison prints and opens no window; with a display that
-# names no server, the table prints.
+# a screenshot is kept, closing it ends the program with status 0 and nothing
+# on standard error; with the same display the comparison prints and opens no
+# window; with a display that names no server, the table prints.
 set -eu
 exe=$1 tool=$2 golden=$3 shot=$4
 title="BPM ↔ Demi-tons + Delta"
-here=$(cd "$(dirname "$0")" && pwd)
-. "$here/xvfb.sh"
-work=$(mktemp -d)
-app_pid=""
-cleanup() {
-    [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
-    stop_xvfb
-    rm -rf "$work"
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
-
-start_xvfb "$work"
-DISPLAY=$xvfb_display
-export DISPLAY
-unset WAYLAND_DISPLAY QT_QPA_PLATFORM XDG_SESSION_TYPE
+. "$(dirname "$0")/on_xvfb.sh"
 
 "$exe" >"$work/window.out" 2>"$work/window.err" &
 app_pid=$!
@@ -40,12 +25,13 @@ status=0
 wait "$app_pid" || status=$?
 app_pid=""
 [ "$status" -eq 0 ] || fail "the program ended with status $status after the window closed"
+[ -s "$work/window.err" ] && fail "the window wrote on standard error: $(cat "$work/window.err")"
 
 timeout 20 "$exe" 128 170 --delta >"$work/delta.out" || fail "the comparison did not end by itself"
 cmp -s "$work/delta.out" "$golden/delta_128_170.txt" || fail "comparison report differs with a display"
 [ "$("$tool" count "$title")" = 0 ] || fail "the comparison left a window"
 
-# A display number with no server behind it.
+# The same display name, with no server behind it any more.
 stop_xvfb
 timeout 20 "$exe" 128 >"$work/table.out" 2>"$work/table.err" ||
     fail "tempolift 128 failed on a display with no server"

@@ -4,11 +4,13 @@
 //
 //   x11_window_tool wait TITLE SECONDS   print WIDTHxHEIGHT once it is shown
 //   x11_window_tool count TITLE          print how many such windows exist
-//   x11_window_tool shot FILE.png        save the whole screen
+//   x11_window_tool shot FILE.png [TITLE] save the whole screen, or the part a
+//                                        window covers (with any box over it)
 //   x11_window_tool close TITLE          ask the window to close (WM_DELETE_WINDOW)
 #include <xcb/xcb.h>
 
 #include <QImage>
+#include <QRect>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -81,7 +83,7 @@ int wait_for(xcb_connection_t* c, const std::string& title, int seconds)
     return 1;
 }
 
-int screenshot(xcb_connection_t* c, const char* file)
+int screenshot(xcb_connection_t* c, const char* file, const char* title)
 {
     const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
     auto image = reply(xcb_get_image_reply(
@@ -94,7 +96,23 @@ int screenshot(xcb_connection_t* c, const char* file)
     }
     const QImage pixels(xcb_get_image_data(image.get()), screen->width_in_pixels, screen->height_in_pixels,
                         QImage::Format_RGB32);
-    return pixels.save(QString::fromLocal8Bit(file), "PNG") ? 0 : 1;
+    QRect part = pixels.rect();
+    if (title != nullptr) {
+        const auto found = windows_titled(c, title);
+        if (found.empty()) {
+            std::fprintf(stderr, "no window titled '%s'\n", title);
+            return 1;
+        }
+        auto geometry = reply(xcb_get_geometry_reply(c, xcb_get_geometry(c, found.front()), nullptr));
+        auto origin = reply(xcb_translate_coordinates_reply(
+            c, xcb_translate_coordinates(c, found.front(), screen->root, 0, 0), nullptr));
+        if (!geometry || !origin) {
+            std::fprintf(stderr, "cannot find where '%s' lies on the screen\n", title);
+            return 1;
+        }
+        part = QRect(origin->dst_x, origin->dst_y, geometry->width, geometry->height).intersected(pixels.rect());
+    }
+    return pixels.copy(part).save(QString::fromLocal8Bit(file), "PNG") ? 0 : 1;
 }
 
 int close_window(xcb_connection_t* c, const std::string& title)
@@ -127,7 +145,7 @@ int close_window(xcb_connection_t* c, const std::string& title)
 int main(int argc, char** argv)
 {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: %s wait|count|shot|close ARG [SECONDS]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s wait|count|shot|close ARG [SECONDS|TITLE]\n", argv[0]);
         return 2;
     }
     xcb_connection_t* c = xcb_connect(nullptr, nullptr);
@@ -143,7 +161,7 @@ int main(int argc, char** argv)
         std::printf("%zu\n", windows_titled(c, argv[2]).size());
         status = 0;
     } else if (command == "shot") {
-        status = screenshot(c, argv[2]);
+        status = screenshot(c, argv[2], argc >= 4 ? argv[3] : nullptr);
     } else if (command == "close") {
         status = close_window(c, argv[2]);
     }

@@ -1,0 +1,60 @@
+#!/bin/sh
+# Pictures of the real window for the README (`make screenshots`), taken on an
+# X server of our own (Xvfb) and driven from the keyboard with xdotool, as a
+# user would:
+#   window.png      the window as it opens, with the default inputs
+#   copied.png      "Copier le tableau" pressed: the "Copié" box over the table
+#   comparison.png  a 174 BPM track brought to 128: its table over 5 semitones
+#                   (every row in sight) and the settings that reach 128
+# The run fails when the window writes anything on standard error.
+set -eu
+exe=$1 tool=$2 out=$3
+title="BPM ↔ Demi-tons + Delta"
+command -v xdotool >/dev/null || { echo "screenshots need xdotool (apt install xdotool)" >&2; exit 1; }
+. "$(dirname "$0")/on_xvfb.sh"
+mkdir -p "$out"
+
+"$exe" >"$work/window.out" 2>"$work/window.err" &
+app_pid=$!
+"$tool" wait "$title" 30 >/dev/null || fail "the window did not appear: $(cat "$work/window.err")"
+# Each step waits for the window to repaint before the next one.
+settle() { sleep 0.5; }
+keys() { xdotool key --delay 50 "$@"; settle; }
+typed() { xdotool key ctrl+a; xdotool type --delay 50 "$1"; settle; }
+shot() { "$tool" shot "$out/$1" "$title" || fail "no screenshot $1"; }
+
+sleep 1
+shot window.png
+
+# No window manager gives the window the keyboard: a click on the banner
+# does, and the focus starts in "Base BPM".
+xdotool mousemove --window "$(xdotool search --name "^$title\$" | head -1)" 310 20 click 1
+settle
+
+# Base BPM, span, Calculer, table, then "Copier le tableau"; Return presses it.
+keys Tab Tab Tab Tab Return
+"$tool" wait "Copié" 10 >/dev/null || fail "no \"Copié\" box"
+settle
+shot copied.png
+keys Return
+[ "$("$tool" count "Copié")" = 0 ] || fail "the \"Copié\" box stayed open"
+
+# Back to "Base BPM" for 174 (the comparison's start follows it), a span of
+# 5 and Return there; then past Calculer, the table and "Copier le tableau"
+# to "BPM cible" for 128, and "Calculer Δ".
+keys shift+Tab shift+Tab shift+Tab shift+Tab
+typed 174
+keys Tab
+typed 5
+keys Return Tab Tab Tab Tab Tab
+typed 128
+keys Tab Return
+shot comparison.png
+
+"$tool" close "$title"
+status=0
+wait "$app_pid" || status=$?
+app_pid=""
+[ "$status" -eq 0 ] || fail "the program ended with status $status"
+[ -s "$work/window.err" ] && fail "the window wrote on standard error: $(cat "$work/window.err")"
+echo "screenshots in $out: window.png copied.png comparison.png"
