@@ -35,7 +35,7 @@ int run_gui(const QString& image_path)
     const QtMessageHandler previous = qInstallMessageHandler(startup_message_handler);
     QApplication app(argc, argv);
     qInstallMessageHandler(previous);
-    QGuiApplication::setDesktopFileName(QStringLiteral("tempolift"));
+    QGuiApplication::setDesktopFileName(QStringLiteral(TEMPOLIFT_APP_ID));
     if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"))) {
         QApplication::setStyle(fusion);
     }
