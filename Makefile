@@ -1,6 +1,14 @@
-# The commands of the README, and the benchmarks. All install what is
-# missing first.
+# The commands of the README, and the benchmarks. Each first installs the
+# Debian packages that it needs and that are missing: the sets named in SETS
+# (packaging/install-build-deps.sh). Only make test builds the test suite.
 .PHONY: run test package bench deps build test-asan fuzz fuzz-build
+
+SETS = run
+test test-asan fuzz fuzz-build: SETS = test
+package: SETS = package
+bench: SETS = bench
+TESTS = OFF
+test: TESTS = ON
 
 ARGS ?=
 # Seconds each fuzz target runs: `make fuzz` searches long, `make test` briefly.
@@ -16,9 +24,10 @@ test: build
 	$(MAKE) --no-print-directory test-asan
 	$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=$(FUZZ_TEST_SECONDS)
 
-# build/tempolift_<version>_<arch>.deb
+# build/tempolift_<version>_<arch>.deb, checked by lintian.
 package: build
 	cmake --build --preset default --target package
+	lintian --fail-on error,warning build/tempolift_*.deb
 
 # A Release build of its own in build-bench/, then one table of ratios.
 bench: deps
@@ -27,11 +36,11 @@ bench: deps
 	./bench/run_benchmarks.sh build-bench
 
 build: deps
-	cmake --preset default
+	cmake --preset default -DTEMPOLIFT_BUILD_TESTS=$(TESTS)
 	cmake --build --preset default
 
 deps:
-	./packaging/install-build-deps.sh
+	./packaging/install-build-deps.sh $(SETS)
 
 # The whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer;
 # a sanitizer report aborts the test that caused it.

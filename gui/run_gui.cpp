@@ -49,7 +49,7 @@ int run_gui(const QString& image_path)
 
     default_handler = qInstallMessageHandler(message_handler);
     QApplication app(argc, argv);
-    QGuiApplication::setDesktopFileName(QStringLiteral("tempolift"));
+    QGuiApplication::setDesktopFileName(QStringLiteral(TEMPOLIFT_APP_ID));
     if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"))) {
         QApplication::setStyle(fusion);
     }

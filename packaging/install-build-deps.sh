@@ -1,36 +1,86 @@
 #!/bin/sh
-# Installs the Debian packages that building, running and testing tempolift
-# need, and only those that are missing, so a set-up machine pays nothing.
-# Also generates the French locale that the locale-independence tests need,
-# when the machine does not have it yet.
+# Installs the Debian packages of the named sets, and only those that are
+# missing, so a set-up machine pays nothing. Every set brings `run` along,
+# since every command builds first.
+#
+#   install-build-deps.sh SET...
+#
+#   run      build and run the program
+#   test     the whole test suite (brings `windows` along: the suite runs the
+#            Windows build under wine), and the French locale it needs
+#   package  build the Debian package and check it
+#   bench    the benchmarks
+#   windows  cross-build for 64-bit Windows and run the result under wine
 set -eu
 
-packages="cmake ninja-build g++ libgtest-dev libbenchmark-dev"
-# The window: Qt's widgets, xcb for the display probe, Xvfb for the smoke test.
-packages="$packages qt6-base-dev libxcb1-dev xvfb"
-# The Debian package and its checks: dpkg-shlibdeps, and file to find the
-# binaries it reads; gzip for the manual page, man to check it; the desktop
-# entry's and the metainfo's validators.
-packages="$packages dpkg-dev file gzip man-db desktop-file-utils appstream"
-# The 64-bit Windows build and wine to run it (64-bit only: no i386 needed).
-packages="$packages g++-mingw-w64-x86-64-posix wine wine64"
-# Fuzzing: clang with its sanitizer and libFuzzer runtimes.
-packages="$packages clang-14 libclang-rt-14-dev"
-# The French locale, with its decimal comma, for the locale-independence tests.
-packages="$packages locales"
-test_locale="fr_FR.UTF-8"
+usage() {
+    echo "usage: install-build-deps.sh run|test|package|bench|windows..." >&2
+    exit 2
+}
+[ $# -gt 0 ] || usage
 
+packages=""
+test_locale=""
+add_set() {
+    case "$1" in
+    run)
+        # The compiler, CMake and Ninja; Qt's widgets for the window, xcb for
+        # the display probe.
+        packages="$packages g++ cmake ninja-build qt6-base-dev libxcb1-dev"
+        ;;
+    test)
+        # GoogleTest; Xvfb for the smoke test; clang with its sanitizer and
+        # libFuzzer runtimes; the package's checks: dpkg-shlibdeps (and file,
+        # which it needs), gzip for the changelog and the manual page, man to
+        # format the page, the validators of the desktop entry and of the
+        # metainfo, lintian.
+        packages="$packages libgtest-dev xvfb clang-14 libclang-rt-14-dev"
+        packages="$packages dpkg-dev file gzip man-db desktop-file-utils appstream lintian"
+        # The French locale, with its decimal comma, for the
+        # locale-independence tests.
+        packages="$packages locales"
+        test_locale="fr_FR.UTF-8"
+        add_set windows
+        ;;
+    package)
+        # dpkg-shlibdeps and file for the dependencies, gzip for the
+        # changelog and the manual page, lintian to check the package.
+        packages="$packages dpkg-dev file gzip lintian"
+        ;;
+    bench)
+        # Google Benchmark; Xvfb, where the window is timed.
+        packages="$packages libbenchmark-dev xvfb"
+        ;;
+    windows)
+        # mingw-w64 and wine to run its output (64-bit only: no i386 needed);
+        # NSIS for the installer; dpkg-source for Qt's source package; Xvfb
+        # and a font for wine's window.
+        packages="$packages g++-mingw-w64-x86-64-posix wine wine64 nsis dpkg-dev xvfb fonts-dejavu-core"
+        ;;
+    *)
+        echo "install-build-deps: no package set '$1'" >&2
+        usage
+        ;;
+    esac
+}
+add_set run
+for set in "$@"; do
+    add_set "$set"
+done
+
+# One query for all: dpkg-query fails for the packages it has never heard of,
+# and lists the others.
+# shellcheck disable=SC2086
+installed=" $(dpkg-query -W -f='${Package}:${Status} ' $packages 2>/dev/null || true)"
 missing=""
 for package in $packages; do
-    status=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)
-    case "$status" in
-        *" installed") ;;
-        *) missing="$missing $package" ;;
-    esac
+    case "$installed" in *" $package:install ok installed "*) continue ;; esac
+    case "$missing " in *" $package "*) continue ;; esac
+    missing="$missing $package"
 done
 # locale -a lists fr_FR.UTF-8 as "fr_FR.utf8".
 has_locale() {
-    locale -a 2>/dev/null | grep -qx "fr_FR.utf8"
+    [ -z "$test_locale" ] || locale -a 2>/dev/null | grep -qx "fr_FR.utf8"
 }
 needed="$missing"
 has_locale || needed="$needed $test_locale"
@@ -44,11 +94,34 @@ else
     echo "install-build-deps: missing$needed (run as root or install sudo)" >&2
     exit 1
 fi
+
+# Another apt or dpkg at work (another set-up, an upgrade) is waited for, up to
+# half an hour. apt-get update takes the lock of the package lists without
+# waiting, so it is tried again while that lock is held.
+lock_seconds=1800
+apt_get="$as_root env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=$lock_seconds"
+update_lists() {
+    errors=$(mktemp)
+    waited=0
+    until $apt_get -qq update 2>"$errors"; do
+        if ! grep -q "Could not get lock" "$errors" || [ "$waited" -ge "$lock_seconds" ]; then
+            cat "$errors" >&2
+            rm -f "$errors"
+            return 1
+        fi
+        [ "$waited" -gt 0 ] || echo "install-build-deps: waiting for another apt to release the package lists"
+        sleep 5
+        waited=$((waited + 5))
+    done
+    cat "$errors" >&2
+    rm -f "$errors"
+}
+
 if [ -n "$missing" ]; then
     echo "install-build-deps: installing$missing"
-    $as_root apt-get update -qq
+    update_lists
     # shellcheck disable=SC2086
-    $as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $missing
+    $apt_get install -y -qq --no-install-recommends $missing
 fi
 if ! has_locale; then
     echo "install-build-deps: generating the locale $test_locale"

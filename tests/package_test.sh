@@ -1,11 +1,13 @@
 #!/bin/sh
 # Builds the Debian package, unpacks it into a temporary root as dpkg would
 # install it, and checks what a user gets from it: the packaged executable's
-# report, the desktop entry, the AppStream metainfo, the icon, the manual page
-# and the header image.
+# report, the desktop entry, the AppStream metainfo, the icon, the manual page,
+# the header image, the copyright and the changelog, the window's class under
+# Xvfb; and what lintian says of it.
 #
-# package_test.sh CPACK BUILD_DIR GOLDEN_DELTA SOURCE_DIR [WINDOW_MODULE]
-# WINDOW_MODULE is the module's path under the prefix, when the build has one.
+# package_test.sh CPACK BUILD_DIR GOLDEN_DELTA SOURCE_DIR [WINDOW_MODULE WINDOW_TOOL]
+# WINDOW_MODULE is the module's path under the prefix, when the build has one;
+# WINDOW_TOOL is tests/smoke/x11_window_tool.
 set -eu
 
 cpack=$1
@@ -13,9 +15,17 @@ build_dir=$2
 golden_delta=$3
 source_dir=$4
 window_module=${5:-}
+window_tool=${6:-}
 
+. "$(dirname "$0")/smoke/xvfb.sh"
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+app_pid=""
+cleanup() {
+    [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
+    stop_xvfb
+    rm -rf "$work"
+}
+trap cleanup EXIT
 failures=0
 fail() {
     echo "FAIL: $*" >&2
@@ -38,6 +48,16 @@ case "$depends" in
     *) fail "Depends lacks libc6: '$depends'" ;;
 esac
 version=$(dpkg-deb -f "$deb" Version)
+
+# No error or warning, and none of the findings the package build avoids:
+# binaries built without Debian's hardening, or stripped less than dh_strip does.
+if ! lintian --fail-on none --display-info "$deb" >"$work/lintian.txt" 2>"$work/lintian.err"; then
+    fail "lintian could not check the package: $(cat "$work/lintian.err")"
+fi
+cat "$work/lintian.txt"
+if grep -E '^[EW]: |^I: [^ ]+ (hardening-|binary-has-unneeded-section)' "$work/lintian.txt" >"$work/lintian.bad"; then
+    fail "lintian: $(cat "$work/lintian.bad")"
+fi
 
 root=$work/root
 dpkg -x "$deb" "$root"
@@ -92,6 +112,18 @@ if [ -f "$header_image" ]; then
         fail "the package lacks the header image usr/share/tempolift/tempolift.png"
 fi
 
+# The copyright file states LICENSE's terms, as a paragraph of the format.
+copyright=$root/usr/share/doc/tempolift/copyright
+sed -n '/^Permission/,$p' "$source_dir/LICENSE" >"$work/terms.expected"
+sed -n '/^License: Expat$/,$p' "$copyright" | sed '1d; s/^ //; s/^\.$//' >"$work/terms.packaged"
+cmp -s "$work/terms.expected" "$work/terms.packaged" ||
+    fail "the copyright file's Expat terms differ from LICENSE: $(diff "$work/terms.expected" "$work/terms.packaged")"
+
+changelog_version=$(gzip -dc "$root/usr/share/doc/tempolift/changelog.gz" | dpkg-parsechangelog -l - -S Version) ||
+    fail "dpkg-parsechangelog cannot read the changelog"
+[ "$changelog_version" = "$version" ] ||
+    fail "the changelog's newest entry is '$changelog_version', the package is $version"
+
 if [ -n "$window_module" ]; then
     [ -f "$root/usr/$window_module" ] || fail "the package lacks the window module usr/$window_module"
     # The packaged executable must find its module relative to itself: with a
@@ -101,6 +133,27 @@ if [ -n "$window_module" ]; then
         fail "the packaged executable did not reach its window module: $(cat "$work/module.out")"
     grep -q "^tempolift : impossible d’ouvrir la fenêtre" "$work/module.err" ||
         fail "the packaged window module did not start Qt: $(cat "$work/module.err")"
+fi
+
+# A desktop matches a window to its menu entry by the class part of WM_CLASS.
+if [ -n "$window_tool" ]; then
+    title="BPM ↔ Demi-tons + Delta"
+    start_xvfb "$work" || exit 1
+    export DISPLAY="$xvfb_display"
+    unset WAYLAND_DISPLAY QT_QPA_PLATFORM XDG_SESSION_TYPE
+    "$exe" >"$work/window.out" 2>"$work/window.err" &
+    app_pid=$!
+    if ! "$window_tool" wait "$title" 30 >/dev/null 2>"$work/tool.err"; then
+        fail "the packaged window did not appear: $(cat "$work/tool.err") $(cat "$work/window.err")"
+    else
+        wm_class=$("$window_tool" wmclass "$title" | sed -n 2p)
+        startup_wm_class=$(sed -n 's/^StartupWMClass=//p' "$desktop")
+        [ -n "$wm_class" ] && [ "$wm_class" = "$startup_wm_class" ] ||
+            fail "the window's WM_CLASS class is '$wm_class', the desktop entry's StartupWMClass '$startup_wm_class'"
+        "$window_tool" close "$title"
+        wait "$app_pid" || fail "the packaged window ended with status $? after closing"
+        app_pid=""
+    fi
 fi
 
 if [ "$failures" -ne 0 ]; then

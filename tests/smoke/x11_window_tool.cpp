@@ -7,6 +7,7 @@
 //   x11_window_tool shot FILE.png [TITLE] save the whole screen, or the part a
 //                                        window covers (with any box over it)
 //   x11_window_tool close TITLE          ask the window to close (WM_DELETE_WINDOW)
+//   x11_window_tool wmclass TITLE        print its WM_CLASS: instance, then class, one a line
 #include <xcb/xcb.h>
 
 #include <QImage>
@@ -140,12 +141,34 @@ int close_window(xcb_connection_t* c, const std::string& title)
     return 0;
 }
 
+// WM_CLASS holds the instance name and the class name, each ended by a NUL.
+int print_wm_class(xcb_connection_t* c, const std::string& title)
+{
+    const auto found = windows_titled(c, title);
+    if (found.empty()) {
+        std::fprintf(stderr, "no window titled '%s'\n", title.c_str());
+        return 1;
+    }
+    auto r = reply(xcb_get_property_reply(
+        c, xcb_get_property(c, 0, found.front(), XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 0, 256), nullptr));
+    const std::string value = r ? std::string(static_cast<const char*>(xcb_get_property_value(r.get())),
+                                              static_cast<std::size_t>(xcb_get_property_value_length(r.get())))
+                                : std::string();
+    const std::size_t end_of_instance = value.find('\0');
+    if (end_of_instance == std::string::npos) {
+        std::fprintf(stderr, "the window has no WM_CLASS\n");
+        return 1;
+    }
+    std::printf("%s\n%s\n", value.substr(0, end_of_instance).c_str(), value.substr(end_of_instance + 1).c_str());
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: %s wait|count|shot|close ARG [SECONDS|TITLE]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s wait|count|shot|close|wmclass ARG [SECONDS|TITLE]\n", argv[0]);
         return 2;
     }
     xcb_connection_t* c = xcb_connect(nullptr, nullptr);
@@ -164,6 +187,8 @@ int main(int argc, char** argv)
         status = screenshot(c, argv[2], argc >= 4 ? argv[3] : nullptr);
     } else if (command == "close") {
         status = close_window(c, argv[2]);
+    } else if (command == "wmclass") {
+        status = print_wm_class(c, argv[2]);
     }
     xcb_disconnect(c);
     return status;
