@@ -1,14 +1,16 @@
 # The commands of the README, and the benchmarks. Each first installs the
 # Debian packages that it needs and that are missing: the sets named in SETS
 # (packaging/install-build-deps.sh). Only make test builds the test suite.
-.PHONY: run test package bench deps build test-asan fuzz fuzz-build
+.PHONY: run test package bench deps build test-asan fuzz fuzz-build windows screenshots
 
 SETS = run
 test test-asan fuzz fuzz-build: SETS = test
 package: SETS = package
 bench: SETS = bench
+windows: SETS = windows
+screenshots: SETS = test screenshots
 TESTS = OFF
-test: TESTS = ON
+test screenshots: TESTS = ON
 
 ARGS ?=
 # Seconds each fuzz target runs: `make fuzz` searches long, `make test` briefly.
@@ -19,7 +21,7 @@ FUZZ_TARGETS = parse_decimal span_readers dispatch
 run: build
 	./build/tempolift $(ARGS)
 
-test: build
+test: build windows
 	ctest --preset default
 	$(MAKE) --no-print-directory test-asan
 	$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=$(FUZZ_TEST_SECONDS)
@@ -28,6 +30,12 @@ test: build
 package: build
 	cmake --build --preset default --target package
 	lintian --fail-on error,warning build/tempolift_*.deb
+
+# build-mingw/tempolift-<version>-win64.zip and -setup.exe: the 64-bit Windows
+# program with its window. Qt for Windows is built once per machine, about
+# 25 minutes, into a cache outside the clone (packaging/build-qt-windows.sh).
+windows: deps
+	qt=$$(./packaging/build-qt-windows.sh) && TEMPOLIFT_WINDOWS_QT=$$qt cmake --workflow --preset mingw
 
 # A Release build of its own in build-bench/, then one table of ratios.
 bench: deps
@@ -57,7 +65,6 @@ fuzz-build: deps
 	cmake --build --preset fuzz -j2
 
 # Pictures of the real window for the README, into docs/: Xvfb, keys typed
-# with xdotool.
-.PHONY: screenshots
+# with xdotool, the window tool of the tests.
 screenshots: build
 	./tests/smoke/screenshots.sh build/tempolift build/tests/x11_window_tool docs

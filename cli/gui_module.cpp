@@ -37,7 +37,9 @@ void* symbol(void* handle, const char* name)
 void* open_library(const std::filesystem::path& path)
 {
 #ifdef _WIN32
-    return LoadLibraryW(path.c_str());
+    // The module's own dependencies from its folder and the system's only,
+    // never from the current folder or PATH.
+    return LoadLibraryExW(path.c_str(), nullptr, LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR | LOAD_LIBRARY_SEARCH_SYSTEM32);
 #else
     return dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
 #endif

@@ -1,3 +1,4 @@
+#include <cstdio>
 #include <exception>
 #include <string>
 #include <string_view>
@@ -16,17 +17,17 @@ namespace {
 
 int run(const std::vector<std::string>& words)
 {
-    tempolift::reserve_standard_streams();
+    tempolift::prepare_standard_streams();
     try {
         const std::vector<std::string_view> args(words.begin(), words.end());
         const tempolift::Outcome outcome = tempolift::dispatch(args, tempolift::toolkit_available);
         if (!outcome.opens_window) {
             return tempolift::print_report(outcome.report);
         }
-        tempolift::leave_own_console();
+        tempolift::release_own_console();
         return tempolift::run_gui();
     } catch (const std::exception& error) {
-        tempolift::write_standard_error(std::string("tempolift: ") + error.what() + "\n");
+        std::fprintf(stderr, "tempolift: %s\n", error.what());
         return 1;
     }
 }

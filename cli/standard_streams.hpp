@@ -6,14 +6,20 @@
 
 namespace tempolift {
 
-// Makes sure the standard streams are in place before anything else opens a
-// file or a socket. On POSIX systems a parent may start the program with
-// descriptor 0, 1 or 2 closed; the next descriptor opened (the display
-// probe's X connection, say) would then stand in for it, and a report would
-// go into that socket. A closed one is taken by /dev/null, opened the other
-// way round, so that writing a report to it still fails as writing to a
-// closed descriptor does.
-void reserve_standard_streams();
+// Settles the standard streams before anything else opens a file or a socket.
+// On POSIX systems a parent may start the program with descriptor 0, 1 or 2
+// closed; the next descriptor opened (the display probe's X connection, say)
+// would then stand in for it, and a report would go into that socket. A
+// closed one is taken by /dev/null, opened the other way round, so that
+// writing a report to it still fails as writing to a closed descriptor does.
+void prepare_standard_streams();
+
+// Called as the window is about to open. On Windows the executable is a
+// console program, so that a shell waits for it and its reports reach the
+// shell's console as on any other system; started from Explorer or the Start
+// menu, the system makes a console for it alone, which is let go here so
+// that no console window stays behind the window. Elsewhere, nothing to do.
+void release_own_console();
 
 // Why standard output could not take a text.
 struct WriteFailure {
@@ -27,11 +33,5 @@ std::optional<WriteFailure> write_standard_output(std::string_view text);
 
 // Writes text (UTF-8) to standard error, as far as it can be written.
 void write_standard_error(std::string_view text);
-
-// Called before the window opens. On Windows, a console made for this
-// program alone (started from Explorer or the Start menu) is closed, so no
-// console window stays behind the window; a console shared with the shell
-// that started the program stays. Elsewhere, nothing to do.
-void leave_own_console();
 
 }  // namespace tempolift

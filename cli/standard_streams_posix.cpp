@@ -9,7 +9,7 @@
 
 namespace tempolift {
 
-void reserve_standard_streams()
+void prepare_standard_streams()
 {
     // Input is opened for writing only and the outputs for reading only:
     // taken, yet as unusable as they were.
@@ -66,6 +66,6 @@ void write_standard_error(std::string_view text)
     write_all(STDERR_FILENO, text);
 }
 
-void leave_own_console() {}
+void release_own_console() {}
 
 }  // namespace tempolift

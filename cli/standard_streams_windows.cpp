@@ -45,7 +45,9 @@ std::optional<WriteFailure> write_handle(HANDLE handle, std::string_view text)
 
 }  // namespace
 
-void reserve_standard_streams() {}
+// Descriptors cannot stand in for one another here: handles are not reused
+// by number.
+void prepare_standard_streams() {}
 
 std::optional<WriteFailure> write_standard_output(std::string_view text)
 {
@@ -57,7 +59,7 @@ void write_standard_error(std::string_view text)
     write_handle(GetStdHandle(STD_ERROR_HANDLE), text);
 }
 
-void leave_own_console()
+void release_own_console()
 {
     // The console's process list holds this program alone when the system
     // made the console for it; a shell's console lists the shell too.

@@ -11,10 +11,11 @@
 #   package  build the Debian package and check it
 #   bench    the benchmarks
 #   windows  cross-build for 64-bit Windows and run the result under wine
+#   screenshots  drive the real window for the README's pictures
 set -eu
 
 usage() {
-    echo "usage: install-build-deps.sh run|test|package|bench|windows..." >&2
+    echo "usage: install-build-deps.sh run|test|package|bench|windows|screenshots..." >&2
     exit 2
 }
 [ $# -gt 0 ] || usage
@@ -56,6 +57,10 @@ add_set() {
         # NSIS for the installer; dpkg-source for Qt's source package; Xvfb
         # and a font for wine's window.
         packages="$packages g++-mingw-w64-x86-64-posix wine wine64 nsis dpkg-dev xvfb fonts-dejavu-core"
+        ;;
+    screenshots)
+        # Xvfb to show the window, xdotool to type into it.
+        packages="$packages xvfb xdotool"
         ;;
     *)
         echo "install-build-deps: no package set '$1'" >&2
