@@ -8,11 +8,7 @@ set -eu
 exe=$1 tool=$2 golden=$3
 title="BPM ↔ Demi-tons + Delta"
 . "$(dirname "$0")/on_xvfb.sh"
-failures=0
-fail() {
-    echo "FAIL: $*" >&2
-    failures=$((failures + 1))
-}
+. "$(dirname "$0")/../support/checks.sh"
 
 # A closed standard output: the report's failure is seen, whatever the
 # display probe opened meanwhile.
@@ -50,8 +46,4 @@ cmp -s "$work/stopped.out" "$golden/table_128_span12.txt" || fail "stopped serve
 [ -s "$work/stopped.err" ] && fail "stopped server: stderr is '$(cat "$work/stopped.err")'"
 stop_xvfb
 
-if [ "$failures" -ne 0 ]; then
-    echo "$failures failed" >&2
-    exit 1
-fi
-echo "display faults: every case ended as expected"
+finish_checks "display faults: every case ended as expected"

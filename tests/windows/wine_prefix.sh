@@ -20,6 +20,13 @@ start)
     # their standard streams: they are all started here, on /dev/null, so
     # that none of them holds a test's output open later.
     wineboot --init >"$WINEPREFIX.log" 2>&1 </dev/null || { cat "$WINEPREFIX.log" >&2; exit 1; }
+    # Windows' interface fonts are not here; without a substitute, wine
+    # resolves them to a serif font of the host. A sans-serif one shows the
+    # window as Windows would.
+    for font in "MS Shell Dlg" "MS Shell Dlg 2" "Tahoma" "Segoe UI"; do
+        wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes' \
+            /v "$font" /t REG_SZ /d "DejaVu Sans" /f >>"$WINEPREFIX.log" 2>&1 </dev/null
+    done
     # Making the prefix restarts the server; the persistent one comes after.
     wineserver --wait
     wineserver --persistent >/dev/null 2>&1 </dev/null

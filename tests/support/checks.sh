@@ -1,0 +1,15 @@
+# Sourced by the test scripts that go on after a failed check, to report every
+# failure of a run at once: fail MESSAGE counts one; finish_checks SUMMARY
+# ends the script, with status 1 when any check failed.
+failures=0
+fail() {
+    echo "FAIL: $*" >&2
+    failures=$((failures + 1))
+}
+finish_checks() {
+    if [ "$failures" -ne 0 ]; then
+        echo "$failures failed" >&2
+        exit 1
+    fi
+    echo "$1"
+}
