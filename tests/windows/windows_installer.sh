@@ -24,6 +24,11 @@ done
 "$WINE" reg query "$key" /v DisplayVersion 2>/dev/null | grep -q "$version" ||
     fail "no uninstall entry for version $version"
 
+# Explorer shows the executable's icon and version.
+resources=$(x86_64-w64-mingw32-windres -i "$install_dir/tempolift.exe" -O rc 2>/dev/null) || true
+echo "$resources" | grep -q "RT_GROUP_ICON" || fail "the executable carries no icon"
+echo "$resources" | grep -q "VALUE \"ProductVersion\", \"$version\"" || fail "the executable carries no version $version"
+
 "$WINE" "$install_dir/tempolift.exe" 128 170 --delta >"$work/delta.out" 2>&1 || fail "the installed program failed"
 cmp -s "$work/delta.out" "$golden/delta_128_170.txt" || fail "the installed program's report differs"
 
