@@ -20,7 +20,8 @@ using Report = std::function<void(const TextSink&)>;
 
 // Tab-separated shift table: a header line, then one line per row. The rows
 // are computed at once; their text is made while it is written, in pieces
-// of some 64 KiB, so the largest table (6 MB) is never held whole.
+// of whole lines up to 64 KiB, so the largest table (6 MB) is never held
+// whole.
 Report run_cli_table(double base_bpm, std::int64_t span);
 
 // The eleven-line comparison of two tempos.
