@@ -15,11 +15,10 @@
 
 namespace {
 
-int run(const std::vector<std::string>& words)
+int run(const std::vector<std::string_view>& args)
 {
     tempolift::prepare_standard_streams();
     try {
-        const std::vector<std::string_view> args(words.begin(), words.end());
         const tempolift::Outcome outcome = tempolift::dispatch(args, tempolift::toolkit_available);
         if (!outcome.opens_window) {
             return tempolift::print_report(outcome.report);
@@ -42,11 +41,11 @@ int wmain(int argc, wchar_t** argv)
     for (int i = 1; i < argc; ++i) {
         words.push_back(tempolift::utf8_from_utf16(argv[i]));
     }
-    return run(words);
+    return run({words.begin(), words.end()});
 }
 #else
 int main(int argc, char** argv)
 {
-    return run(std::vector<std::string>(argv + 1, argv + argc));
+    return run({argv + 1, argv + argc});
 }
 #endif

@@ -1,6 +1,7 @@
 #include "display_probe.hpp"
 
 #include <cstdlib>
+#include <optional>
 #include <string_view>
 
 #if defined(__unix__) && !defined(__APPLE__)
@@ -49,7 +50,8 @@ bool ready_before(int fd, short events, Clock::time_point deadline)
 // connection but never answers.
 bool wayland_reachable(Clock::time_point deadline)
 {
-    std::string path = variable("WAYLAND_DISPLAY") != nullptr ? variable("WAYLAND_DISPLAY") : "wayland-0";
+    const char* display = variable("WAYLAND_DISPLAY");
+    std::string path = display != nullptr ? display : "wayland-0";
     if (path.front() != '/') {
         const char* runtime_dir = variable("XDG_RUNTIME_DIR");
         if (runtime_dir == nullptr) {
@@ -119,28 +121,21 @@ std::string_view plugin_name(std::string_view candidate)
     return candidate.substr(0, candidate.find(':'));
 }
 
+// Whether the display server of a platform answers; nothing for a platform
+// that is no display server, of which only Qt can tell.
+std::optional<bool> display_server_answers([[maybe_unused]] std::string_view name,
+                                          [[maybe_unused]] Clock::time_point deadline)
+{
 #ifdef TEMPOLIFT_PROBE_DISPLAYS
-bool is_display_server(std::string_view name)
-{
-    return name == "xcb" || name.starts_with("wayland");
-}
-
-bool display_server_answers(std::string_view name, Clock::time_point deadline)
-{
-    return name == "xcb" ? x11_reachable(deadline) : wayland_reachable(deadline);
-}
-#else
-// Windows and macOS have their desktop; only their platforms' names are left.
-bool is_display_server(std::string_view)
-{
-    return false;
-}
-
-bool display_server_answers(std::string_view, Clock::time_point)
-{
-    return false;
-}
+    if (name == "xcb") {
+        return x11_reachable(deadline);
+    }
+    if (name.starts_with("wayland")) {
+        return wayland_reachable(deadline);
+    }
 #endif
+    return std::nullopt;
+}
 
 }  // namespace
 
@@ -179,8 +174,8 @@ bool display_reachable()
             return false;
         }
         // Qt goes on to the next candidate when a display server does not
-        // answer; of any other platform only Qt can tell.
-        if (!is_display_server(name) || display_server_answers(name, deadline)) {
+        // answer.
+        if (display_server_answers(name, deadline).value_or(true)) {
             return true;
         }
     }

@@ -266,7 +266,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Opens, then has no screen to put the window on.
         PlatformCase{"linuxfb_without_framebuffer", {{"QT_QPA_PLATFORM", "linuxfb:fb=/nonexistent/fb0"}}, {"128"}, "",
                      "Cannot create window: no screens available"}),
-    [](const ::testing::TestParamInfo<PlatformCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<PlatformCase>& case_info) { return std::string(case_info.param.name); });
 
 TEST(CliWriteFailure, ANonBlockingPipeWaitsForItsSlowReader)
 {
@@ -308,8 +308,8 @@ INSTANTIATE_TEST_SUITE_P(Modules, CliWithForeignModule,
                          ::testing::Values(ModuleCase{"libforeign_gui_unversioned.so", golden("usage.txt")},
                                            ModuleCase{"libforeign_gui_other_version.so", golden("usage.txt")},
                                            ModuleCase{"libforeign_gui_this_version.so", "foreign module ran\n"}),
-                         [](const ::testing::TestParamInfo<ModuleCase>& info) {
-                             std::string name = info.param.library;
+                         [](const ::testing::TestParamInfo<ModuleCase>& case_info) {
+                             std::string name = case_info.param.library;
                              return name.substr(3, name.find('.') - 3);
                          });
 

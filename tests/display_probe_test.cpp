@@ -58,7 +58,7 @@ INSTANTIATE_TEST_SUITE_P(
         CandidateCase{"named_platform_wins", {{"QT_QPA_PLATFORM", "offscreen"}, {"DISPLAY", ":0"}}, {"offscreen"}},
         CandidateCase{"named_list", {{"QT_QPA_PLATFORM", "wayland;xcb"}}, {"wayland", "xcb"}},
         CandidateCase{"empty_entries_and_options", {{"QT_QPA_PLATFORM", ";linuxfb:fb=/dev/fb1;"}}, {"linuxfb:fb=/dev/fb1"}}),
-    [](const ::testing::TestParamInfo<CandidateCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<CandidateCase>& case_info) { return std::string(case_info.param.name); });
 
 // A Unix socket in a folder of its own, listening; answers each connection
 // with a Wayland event when told to, and with nothing at all otherwise.

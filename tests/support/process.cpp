@@ -76,9 +76,6 @@ ProcessResult run_process(const std::string& path, const std::vector<std::string
         case StdoutTo::dev_full:
             dup2(open("/dev/full", O_WRONLY), STDOUT_FILENO);
             break;
-        case StdoutTo::closed:
-            close(STDOUT_FILENO);
-            break;
         }
         dup2(err_pipe[1], STDERR_FILENO);
         close(out_pipe[0]);
@@ -96,7 +93,7 @@ ProcessResult run_process(const std::string& path, const std::vector<std::string
     }
     close(out_pipe[1]);
     close(err_pipe[1]);
-    if (options.stdout_to == StdoutTo::closed_pipe || options.stdout_to == StdoutTo::closed) {
+    if (options.stdout_to == StdoutTo::closed_pipe) {
         close(out_pipe[0]);
         out_pipe[0] = -1;
     }

@@ -11,7 +11,6 @@ enum class StdoutTo {
     pipe,         // captured into ProcessResult::out
     dev_full,     // every write fails with "no space left"
     closed_pipe,  // a pipe whose reader is already gone
-    closed,       // no descriptor 1 at all
     nonblocking_pipe,  // captured, through a pipe set O_NONBLOCK that is read only after a while
 };
 
