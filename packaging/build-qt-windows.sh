@@ -5,7 +5,7 @@
 #
 # Debian ships no Qt for Windows. The build takes some 25 minutes on two
 # cores, so it goes into a cache outside the clone, shared by every clone on
-# the machine and keyed on the Qt source version and this script's content:
+# the machine and keyed on the Qt source version, the compiler and the build options:
 # a second run with the cache in place only prints the folder. A run that
 # failed or was stopped leaves its build folder beside the cache, and the
 # next run goes on from where it stopped.
@@ -16,7 +16,6 @@
 set -eu
 
 here=$(cd "$(dirname "$0")" && pwd)
-script="$here/build-qt-windows.sh"
 toolchain="$here/windows-x86_64-mingw.cmake"
 
 # The host Qt builds moc, rcc and uic for the cross build, so the Windows Qt
@@ -25,9 +24,29 @@ qt_source_version=$(dpkg-query -W -f='${source:Version}' qt6-base-dev 2>/dev/nul
     echo "build-qt-windows: qt6-base-dev is not installed" >&2
     exit 1
 }
-script_key=$(cat "$script" "$toolchain" | sha256sum | cut -c1-12)
+# Only what the window needs, and Qt's bundled third-party libraries, so the
+# program needs nothing from the machine it runs on. Debian's source lacks the
+# wintab headers (tablet events, Direct2D); DirectWrite 3 needs Direct2D; the
+# windows platform plugin of Qt 6.4 does not build with dynamic OpenGL left
+# on while OpenGL is off.
+off="sql network dbus testlib printsupport opengl dynamicgl concurrent xml vulkan zstd icu
+     tabletevent direct2d directwrite3
+     system_zlib system_png system_jpeg system_freetype system_harfbuzz system_pcre2 system_doubleconversion"
+features=""
+for feature in $off; do
+    features="$features -DFEATURE_$feature=OFF"
+done
+configure_options="-DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=OFF -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF
+    -DFEATURE_gui=ON -DFEATURE_widgets=ON $features"
+
+# The cache is keyed on what the built Qt is made of: its source, the
+# compiler, the toolchain file and the options. Everything else in this
+# script (fetching, progress) can change without building Qt again.
+compiler_version=$(x86_64-w64-mingw32-g++-posix --version 2>/dev/null | head -n 1)
+build_key=$(printf '%s\n' "$qt_source_version" "$compiler_version" "$configure_options" | cat - "$toolchain" |
+    sha256sum | cut -c1-12)
 cache_root=${TEMPOLIFT_CACHE_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/tempolift}
-prefix="$cache_root/qt6-windows-x86_64-$qt_source_version-$script_key"
+prefix="$cache_root/qt6-windows-x86_64-$qt_source_version-$build_key"
 
 if [ -f "$prefix/.complete" ]; then
     echo "$prefix"
@@ -57,21 +76,23 @@ fetch_source() {
     apt_dir="$work/apt"
     rm -rf "$apt_dir" "$work/qtbase"
     mkdir -p "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial" "$apt_dir/sources.list.d"
-    # The machine's Debian archives, as source archives: one-line entries and
-    # deb822 stanzas alike.
+    # The machine's own archives, as source archives, so that a mirror or a
+    # proxy it is set up with serves this too: one-line entries and deb822
+    # stanzas alike.
     for list in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
         if [ -f "$list" ]; then
-            sed -n 's/^deb \(.*debian\.org.*\)/deb-src \1/p' "$list"
+            sed -n 's/^[[:space:]]*deb[[:space:]]/deb-src /p' "$list"
         fi
     done >"$apt_dir/sources.list"
     for sources in /etc/apt/sources.list.d/*.sources; do
         if [ -f "$sources" ]; then
-            awk -v RS= -v ORS='\n\n' '/URIs:[^\n]*debian\.org/' "$sources" | sed 's/^Types:.*/Types: deb-src/'
+            awk -v RS= -v ORS='\n\n' '/(^|\n)Types:[^\n]*deb/ && !/(^|\n)Enabled:[[:space:]]*no/' "$sources" |
+                sed 's/^Types:.*/Types: deb-src/'
         fi
-    done >"$apt_dir/sources.list.d/debian-src.sources"
-    if [ ! -s "$apt_dir/sources.list" ] && [ ! -s "$apt_dir/sources.list.d/debian-src.sources" ]; then
-        codename=$(. /etc/os-release && echo "$VERSION_CODENAME")
-        echo "deb-src http://deb.debian.org/debian $codename main" >"$apt_dir/sources.list"
+    done >"$apt_dir/sources.list.d/machine-src.sources"
+    if [ ! -s "$apt_dir/sources.list" ] && [ ! -s "$apt_dir/sources.list.d/machine-src.sources" ]; then
+        echo "build-qt-windows: apt has no archive configured to fetch qt6-base's source from" >&2
+        exit 1
     fi
     apt_options="-o Dir::Etc::SourceList=$apt_dir/sources.list
                  -o Dir::Etc::SourceParts=$apt_dir/sources.list.d
@@ -79,8 +100,11 @@ fetch_source() {
                  -o Dir::Cache=$apt_dir/cache
                  -o APT::Sandbox::User=root
                  -o Debug::NoLocking=true"
+    # An archive that publishes no sources (many third-party ones) fails its
+    # part of the update; the source download below says whether the one that
+    # matters answered.
     # shellcheck disable=SC2086
-    apt-get $apt_options -qq update >"$work/apt.log" 2>&1 || { cat "$work/apt.log" >&2; exit 1; }
+    apt-get $apt_options -qq update >"$work/apt.log" 2>&1 || true
     (
         cd "$work"
         # shellcheck disable=SC2086
@@ -91,29 +115,13 @@ fetch_source() {
 }
 [ -f "$work/qtbase/.unpacked" ] || fetch_source
 
-# Only what the window needs, and Qt's bundled third-party libraries, so the
-# program needs nothing from the machine it runs on. Debian's source lacks the
-# wintab headers (tablet events, Direct2D); DirectWrite 3 needs Direct2D; the
-# windows platform plugin of Qt 6.4 does not build with dynamic OpenGL left
-# on while OpenGL is off.
-off="sql network dbus testlib printsupport opengl dynamicgl concurrent xml vulkan zstd icu
-     tabletevent direct2d directwrite3
-     system_zlib system_png system_jpeg system_freetype system_harfbuzz system_pcre2 system_doubleconversion"
-features=""
-for feature in $off; do
-    features="$features -DFEATURE_$feature=OFF"
-done
 # shellcheck disable=SC2086
 cmake -S "$work/qtbase" -B "$work/build" -G Ninja \
     -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
-    -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_INSTALL_PREFIX="$prefix" \
-    -DBUILD_SHARED_LIBS=OFF \
     -DQT_HOST_PATH=/usr \
     -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
-    -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF \
-    -DFEATURE_gui=ON -DFEATURE_widgets=ON \
-    $features >"$work/configure.log" 2>&1 || { tail -n 60 "$work/configure.log" >&2; exit 1; }
+    $configure_options >"$work/configure.log" 2>&1 || { tail -n 60 "$work/configure.log" >&2; exit 1; }
 cmake --build "$work/build" >"$work/build.log" 2>&1 || { tail -n 60 "$work/build.log" >&2; exit 1; }
 rm -rf "$prefix"
 cmake --install "$work/build" >"$work/install.log" 2>&1 || { tail -n 60 "$work/install.log" >&2; exit 1; }
