@@ -67,4 +67,4 @@ fuzz-build: deps
 # Pictures of the real window for the README, into docs/: Xvfb, keys typed
 # with xdotool, the window tool of the tests.
 screenshots: build
-	./tests/smoke/screenshots.sh build/tempolift build/tests/x11_window_tool docs
+	./tests/display/screenshots.sh build/tempolift build/tests/x11_window_tool docs

@@ -16,11 +16,11 @@
 #include <utility>
 #include <vector>
 
-#include "figures.hpp"
+#include "calc/number_reader.hpp"
+#include "calc/semitones.hpp"
+#include "calc/table_text.hpp"
 #include "largest_table.hpp"
-#include "number_reader.hpp"
-#include "semitones.hpp"
-#include "table_text.hpp"
+#include "ratio_table.hpp"
 
 namespace tempolift::bench {
 namespace {

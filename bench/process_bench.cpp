@@ -27,8 +27,8 @@
 #include <utility>
 #include <vector>
 
-#include "figures.hpp"
 #include "largest_table.hpp"
+#include "ratio_table.hpp"
 
 extern char** environ;
 

@@ -11,13 +11,13 @@
 #include <cstdio>
 #include <string>
 
-#include "figures.hpp"
+#include "calc/semitones.hpp"
+#include "calc/table_text.hpp"
+#include "gui/main_window.hpp"
+#include "gui/shift_table_panel.hpp"
+#include "gui/span_box.hpp"
 #include "largest_table.hpp"
-#include "main_window.hpp"
-#include "semitones.hpp"
-#include "shift_table_panel.hpp"
-#include "span_box.hpp"
-#include "table_text.hpp"
+#include "ratio_table.hpp"
 
 namespace {
 

@@ -5,10 +5,10 @@
 #include <QStyleFactory>
 #include <QTest>
 
+#include "gui/main_window.hpp"
+#include "gui/shift_table_panel.hpp"
+#include "gui/span_box.hpp"
 #include "largest_table.hpp"
-#include "main_window.hpp"
-#include "shift_table_panel.hpp"
-#include "span_box.hpp"
 
 int main(int argc, char** argv)
 {

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <optional>
 
-#include "calc_error.hpp"
-#include "number_reader.hpp"
+#include "calc/calc_error.hpp"
+#include "calc/number_reader.hpp"
 #include "reports.hpp"
 
 namespace tempolift {

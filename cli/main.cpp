@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "dispatch.hpp"
-#include "gui_module.hpp"
+#include "gui_module_loader.hpp"
 #include "standard_streams.hpp"
 #include "stdout_writer.hpp"
 

@@ -2,10 +2,9 @@
 
 #include <utility>
 
-#include "formats.hpp"
-#include "program_settings.hpp"
-#include "semitones.hpp"
-#include "table_text.hpp"
+#include "calc/comparison_text.hpp"
+#include "calc/semitones.hpp"
+#include "calc/table_text.hpp"
 
 namespace tempolift {
 
@@ -37,11 +36,7 @@ Report run_cli_table(double base_bpm, std::int64_t span)
 
 std::string run_cli_delta(double bpm_base, double bpm_target)
 {
-    const DeltaDetails d = delta_details(bpm_base, bpm_target);
-    return "BPM départ: " + fmt_bpm(bpm_base) + "  →  BPM cible: " + fmt_bpm(bpm_target) + "\n"
-           "Δ exact: " + fmt_signed_fixed(d.st_exact, 4) + " st   |   Transpose arrondi: " + fmt_signed_int(d.st_round) + " st\n"
-           "Reste: " + fmt_signed_fixed(d.rem_st, 4) + " st   (~ " + fmt_signed_fixed(d.rem_st * 100.0, 2) + " base100)\n"
-           + fmt_program_settings(d);
+    return terminal_comparison_text(bpm_base, bpm_target, delta_details(bpm_base, bpm_target));
 }
 
 Report whole_text(std::string text)

@@ -6,13 +6,13 @@
 #include <QMessageBox>
 #include <QPushButton>
 
-#include "calc_error.hpp"
-#include "comparison_report.hpp"
+#include "calc/calc_error.hpp"
+#include "calc/comparison_text.hpp"
+#include "calc/semitones.hpp"
 #include "controls.hpp"
 #include "entry_width.hpp"
 #include "palette.hpp"
 #include "result_area.hpp"
-#include "semitones.hpp"
 #include "tempo_input.hpp"
 
 namespace tempolift {
@@ -77,7 +77,7 @@ void ComparisonPanel::do_calc_delta()
         // Tempos too far apart for a double: nothing to show, the old report stays.
         return;
     }
-    result_area_->setPlainText(QString::fromStdString(comparison_report(*start, *target, details)));
+    result_area_->setPlainText(QString::fromStdString(window_comparison_text(*start, *target, details)));
 }
 
 }  // namespace tempolift

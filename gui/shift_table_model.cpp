@@ -2,7 +2,7 @@
 
 #include <iterator>
 
-#include "table_text.hpp"
+#include "calc/table_text.hpp"
 
 namespace tempolift {
 

@@ -9,16 +9,16 @@
 #include <QPushButton>
 #include <exception>
 
-#include "calc_error.hpp"
+#include "calc/calc_error.hpp"
+#include "calc/semitones.hpp"
+#include "calc/table_text.hpp"
 #include "controls.hpp"
 #include "entry_width.hpp"
 #include "palette.hpp"
-#include "semitones.hpp"
 #include "shift_table_model.hpp"
 #include "shift_table_view.hpp"
 #include "span_box.hpp"
 #include "table_slot.hpp"
-#include "table_text.hpp"
 #include "tempo_input.hpp"
 
 namespace tempolift {

@@ -9,8 +9,8 @@
 #include <limits>
 #include <string>
 
+#include "calc/number_reader.hpp"
 #include "entry_width.hpp"
-#include "number_reader.hpp"
 #include "palette.hpp"
 
 namespace tempolift {

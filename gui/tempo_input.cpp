@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "calc_error.hpp"
-#include "number_reader.hpp"
+#include "calc/calc_error.hpp"
+#include "calc/number_reader.hpp"
 
 namespace tempolift {
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "support/process.hpp"
+#include "tests/support/process.hpp"
 
 namespace tempolift::testing {
 namespace {

@@ -19,10 +19,10 @@
 #include <string>
 #include <string_view>
 
-#include "formats.hpp"
-#include "number_reader.hpp"
-#include "semitones.hpp"
-#include "support/c_library.hpp"
+#include "calc/formats.hpp"
+#include "calc/number_reader.hpp"
+#include "calc/semitones.hpp"
+#include "tests/support/reference_conversions.hpp"
 
 namespace tempolift {
 namespace {

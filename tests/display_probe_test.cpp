@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "display_probe.hpp"
+#include "gui/display_probe.hpp"
 
 namespace tempolift {
 namespace {

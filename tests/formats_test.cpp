@@ -1,4 +1,4 @@
-#include "formats.hpp"
+#include "calc/formats.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "number_reader.hpp"
+#include "calc/number_reader.hpp"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <limits>
 #include <string>
 
-#include "calc_error.hpp"
+#include "calc/calc_error.hpp"
 
 namespace tempolift {
 namespace {

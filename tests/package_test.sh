@@ -7,7 +7,7 @@
 #
 # package_test.sh CPACK BUILD_DIR GOLDEN_DELTA SOURCE_DIR [WINDOW_MODULE WINDOW_TOOL]
 # WINDOW_MODULE is the module's path under the prefix, when the build has one;
-# WINDOW_TOOL is tests/smoke/x11_window_tool.
+# WINDOW_TOOL is tests/display/x11_window_tool.
 set -eu
 
 cpack=$1
@@ -17,7 +17,7 @@ source_dir=$4
 window_module=${5:-}
 window_tool=${6:-}
 
-. "$(dirname "$0")/smoke/xvfb.sh"
+. "$(dirname "$0")/display/xvfb.sh"
 work=$(mktemp -d)
 app_pid=""
 cleanup() {

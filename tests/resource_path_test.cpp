@@ -1,4 +1,4 @@
-#include "resource_path.hpp"
+#include "cli/resource_path.hpp"
 
 #include <gtest/gtest.h>
 

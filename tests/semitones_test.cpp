@@ -1,11 +1,11 @@
-#include "semitones.hpp"
+#include "calc/semitones.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 
-#include "calc_error.hpp"
+#include "calc/calc_error.hpp"
 
 namespace tempolift {
 namespace {

@@ -16,12 +16,12 @@
 #include <variant>
 #include <vector>
 
-#include "dispatch.hpp"
+#include "calc/number_reader.hpp"
+#include "calc/semitones.hpp"
+#include "cli/dispatch.hpp"
+#include "cli/reports.hpp"
 #include "fuzz_support.hpp"
-#include "number_reader.hpp"
-#include "reports.hpp"
-#include "semitones.hpp"
-#include "support/c_library.hpp"
+#include "tests/support/reference_conversions.hpp"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <optional>
 
-#include "calc_error.hpp"
+#include "calc/calc_error.hpp"
 
 // Stops the run on a broken invariant; libFuzzer then saves the input that
 // broke it. Active in every build type, unlike assert().

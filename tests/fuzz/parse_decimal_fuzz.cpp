@@ -9,9 +9,9 @@
 #include <string>
 #include <string_view>
 
+#include "calc/number_reader.hpp"
 #include "fuzz_support.hpp"
-#include "number_reader.hpp"
-#include "support/c_library.hpp"
+#include "tests/support/reference_conversions.hpp"
 
 namespace {
 

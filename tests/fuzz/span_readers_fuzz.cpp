@@ -8,9 +8,9 @@
 #include <optional>
 #include <string_view>
 
+#include "calc/number_reader.hpp"
 #include "fuzz_support.hpp"
-#include "number_reader.hpp"
-#include "support/c_library.hpp"
+#include "tests/support/reference_conversions.hpp"
 
 namespace {
 

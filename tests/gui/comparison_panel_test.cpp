@@ -4,9 +4,9 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "comparison_panel.hpp"
-#include "result_area.hpp"
-#include "shift_table_panel.hpp"
+#include "gui/comparison_panel.hpp"
+#include "gui/result_area.hpp"
+#include "gui/shift_table_panel.hpp"
 #include "window_fixture.hpp"
 
 namespace tempolift::testing {

@@ -11,10 +11,10 @@
 #include <clocale>
 #include <string>
 
-#include "comparison_panel.hpp"
-#include "result_area.hpp"
-#include "shift_table_panel.hpp"
-#include "span_box.hpp"
+#include "gui/comparison_panel.hpp"
+#include "gui/result_area.hpp"
+#include "gui/shift_table_panel.hpp"
+#include "gui/span_box.hpp"
 #include "window_fixture.hpp"
 
 namespace tempolift::testing {

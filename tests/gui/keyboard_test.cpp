@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "comparison_panel.hpp"
-#include "result_area.hpp"
-#include "shift_table_panel.hpp"
-#include "shift_table_view.hpp"
-#include "span_box.hpp"
+#include "gui/comparison_panel.hpp"
+#include "gui/result_area.hpp"
+#include "gui/shift_table_panel.hpp"
+#include "gui/shift_table_view.hpp"
+#include "gui/span_box.hpp"
 #include "window_fixture.hpp"
 
 namespace tempolift::testing {

@@ -7,11 +7,11 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "comparison_panel.hpp"
-#include "result_area.hpp"
-#include "shift_table_model.hpp"
-#include "shift_table_panel.hpp"
-#include "span_box.hpp"
+#include "gui/comparison_panel.hpp"
+#include "gui/result_area.hpp"
+#include "gui/shift_table_model.hpp"
+#include "gui/shift_table_panel.hpp"
+#include "gui/span_box.hpp"
 #include "window_fixture.hpp"
 
 namespace tempolift::testing {

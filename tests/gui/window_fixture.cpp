@@ -3,8 +3,8 @@
 #include <QApplication>
 #include <QTimer>
 
-#include "shift_table_model.hpp"
-#include "shift_table_panel.hpp"
+#include "gui/shift_table_model.hpp"
+#include "gui/shift_table_panel.hpp"
 
 namespace tempolift::testing {
 

@@ -9,7 +9,7 @@
 #include <memory>
 #include <optional>
 
-#include "main_window.hpp"
+#include "gui/main_window.hpp"
 
 namespace tempolift::testing {
 

@@ -6,11 +6,11 @@
 #include <QLabel>
 #include <QTemporaryDir>
 
-#include "comparison_panel.hpp"
-#include "header_banner.hpp"
-#include "result_area.hpp"
-#include "shift_table_view.hpp"
-#include "shift_table_panel.hpp"
+#include "gui/comparison_panel.hpp"
+#include "gui/header_banner.hpp"
+#include "gui/result_area.hpp"
+#include "gui/shift_table_panel.hpp"
+#include "gui/shift_table_view.hpp"
 #include "window_fixture.hpp"
 
 namespace tempolift::testing {

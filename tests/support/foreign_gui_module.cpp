@@ -3,7 +3,7 @@
 // standard output if the executable ever calls it.
 #include <cstdio>
 
-#include "gui_module_abi.h"
+#include "interface/gui_module.h"
 
 extern "C" {
 

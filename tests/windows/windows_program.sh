@@ -10,8 +10,8 @@ program_dir=$1 text_only_dir=$2 tool=$3 golden=$4 shot=$5
 exe=$program_dir/tempolift.exe
 text_exe=$text_only_dir/tempolift.exe
 title="BPM ↔ Demi-tons + Delta"
-smoke_dir="$(dirname "$0")/../smoke"
-. "$smoke_dir/on_xvfb.sh"
+display_dir="$(dirname "$0")/../display"
+. "$display_dir/on_xvfb.sh"
 . "$(dirname "$0")/../support/checks.sh"
 
 # A reader that leaves early ends the program quietly, as on Linux.

@@ -1,7 +1,8 @@
-/* The C entry points of the window module, shared by the executable that loads
-   it and the module that exports them. */
-#ifndef TEMPOLIFT_GUI_MODULE_ABI_H
-#define TEMPOLIFT_GUI_MODULE_ABI_H
+/* The contract between the executable and the window module it loads at run
+   time: the C entry points that the module exports and the executable calls.
+   Both sides include this one header. */
+#ifndef TEMPOLIFT_INTERFACE_GUI_MODULE_H
+#define TEMPOLIFT_INTERFACE_GUI_MODULE_H
 
 #ifdef __cplusplus
 extern "C" {

@@ -1,4 +1,4 @@
-#include "c_library.hpp"
+#include "reference_conversions.hpp"
 
 #include <locale.h>
 #include <stdlib.h>

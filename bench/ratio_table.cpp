@@ -1,4 +1,4 @@
-#include "figures.hpp"
+#include "ratio_table.hpp"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "gui_module.hpp"
+#include "gui_module_loader.hpp"
 
 #include <cstdlib>
 #include <filesystem>
@@ -11,7 +11,7 @@
 #endif
 
 #include "executable_dir.hpp"
-#include "gui_module_abi.h"
+#include "interface/gui_module.h"
 #include "resource_path.hpp"
 
 namespace tempolift {

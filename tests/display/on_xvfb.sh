@@ -1,9 +1,9 @@
 # Sourced by the scripts that drive the real window: starts an X server of
 # our own and exports its DISPLAY, makes a scratch folder $work, and cleans
 # both up on exit, with the program whose process id is in $app_pid.
-# fail MESSAGE ends the script. A script outside tests/smoke/ names that
-# folder in $smoke_dir first.
-. "${smoke_dir:-$(dirname "$0")}/xvfb.sh"
+# fail MESSAGE ends the script. A script outside tests/display/ names that
+# folder in $display_dir first.
+. "${display_dir:-$(dirname "$0")}/xvfb.sh"
 work=$(mktemp -d)
 app_pid=""
 fail() { echo "FAIL: $*" >&2; exit 1; }

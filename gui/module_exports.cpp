@@ -2,7 +2,7 @@
 #include <QString>
 
 #include "display_probe.hpp"
-#include "gui_module_abi.h"
+#include "interface/gui_module.h"
 #include "run_gui.hpp"
 
 extern "C" {
