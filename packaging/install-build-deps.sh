@@ -26,11 +26,12 @@ add_set() {
     case "$1" in
     run)
         # The compiler, CMake and Ninja; Qt's widgets for the window, xcb for
-        # the display probe.
-        packages="$packages g++ cmake ninja-build qt6-base-dev libxcb1-dev"
+        # the display probe. Qt's CMake files look for xkbcommon and print
+        # "Could NOT find XKB" without it, which reads like a failure.
+        packages="$packages g++ cmake ninja-build qt6-base-dev libxcb1-dev libxkbcommon-dev"
         ;;
     test)
-        # GoogleTest; Xvfb for the smoke test; clang with its sanitizer and
+        # GoogleTest; Xvfb for the tests of the real window; clang with its sanitizer and
         # libFuzzer runtimes; the package's checks: dpkg-shlibdeps (and file,
         # which it needs), gzip for the changelog and the manual page, man to
         # format the page, the validators of the desktop entry and of the
