@@ -44,6 +44,22 @@ function bindCore(module) {
   };
 }
 
+// Text as it may stand between tags.
+function escapeMarkup(text) {
+  return text.replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/>/g, '&gt;');
+}
+
+// The rows of a table as the core writes it (header line first, cells
+// tab separated) as the markup of the page's table body; the row for 0
+// semitones has the class "base". The build writes the first table into the
+// page with it, and the page every later one.
+function tableRowsMarkup(tableText, baseRow) {
+  return tableText.split('\n').slice(1).map((line, index) => {
+    const cells = line.split('\t').map(cell => `<td>${escapeMarkup(cell)}</td>`).join('');
+    return index === baseRow ? `<tr class="base">${cells}</tr>` : `<tr>${cells}</tr>`;
+  }).join('');
+}
+
 if (typeof module === 'object') {
-  module.exports = {OUTCOMES, bindCore};
+  module.exports = {OUTCOMES, bindCore, escapeMarkup, tableRowsMarkup};
 }

@@ -49,19 +49,12 @@ const rowsBody = byId('rows');
 let shownTable = '';
 
 function showRows(tableText, baseRow) {
-  const lines = tableText.split('\n').slice(1);
-  const rows = document.createDocumentFragment();
-  lines.forEach((line, index) => {
-    const row = document.createElement('tr');
-    if (index === baseRow) {
-      row.className = 'base';
-    }
-    for (const cell of line.split('\t')) {
-      row.appendChild(document.createElement('td')).textContent = cell;
-    }
-    rows.appendChild(row);
-  });
-  rowsBody.replaceChildren(rows);
+  const rows = tableRowsMarkup(tableText, baseRow);
+  // The first table is in the page as the build wrote it: left as it is,
+  // it costs the first paint nothing.
+  if (rows !== rowsBody.innerHTML) {
+    rowsBody.innerHTML = rows;
+  }
   shownTable = tableText;
   const base = rowsBody.children[baseRow];
   if (base) {
@@ -151,7 +144,7 @@ async function doCalcDelta() {
   const result = (await core).comparison(start.trim(), fields.target.value.trim());
   if (result.outcome === COMPARISON_INVALID) {
     showMessage(MESSAGES.invalidPair);
-  } else if (result.outcome === COMPARISON_DONE) {
+  } else if (result.outcome === COMPARISON_DONE && report.textContent !== result.text) {
     report.textContent = result.text;
   }
 }
