@@ -50,11 +50,12 @@ web: deps
 web-serve: web
 	python3 web/serve.py build-web/site $(PORT)
 
-# A Release build of its own in build-bench/, then one table of ratios.
-bench: deps
+# A Release build of its own in build-bench/ and the web site, then one
+# table of ratios.
+bench: deps web
 	cmake --preset bench
 	cmake --build --preset bench
-	./bench/run_benchmarks.sh build-bench
+	./bench/run_benchmarks.sh build-bench build-web/site
 
 build: deps
 	cmake --preset default -DTEMPOLIFT_BUILD_TESTS=$(TESTS)

@@ -10,7 +10,7 @@
 #            suite runs the Windows build under wine and the web page in
 #            headless Chromium), and the French locale it needs
 #   package  build the Debian package and check it
-#   bench    the benchmarks
+#   bench    the benchmarks (brings `web` along: the page is timed too)
 #   windows  cross-build for 64-bit Windows and run the result under wine
 #   web      build the web page: the core compiled to WebAssembly
 #   screenshots  drive the real window for the README's pictures
@@ -56,8 +56,10 @@ add_set() {
         packages="$packages dpkg-dev file gzip lintian"
         ;;
     bench)
-        # Google Benchmark; Xvfb, where the window is timed.
-        packages="$packages libbenchmark-dev xvfb"
+        # Google Benchmark; Xvfb, where the window is timed; the web page,
+        # timed in headless Chromium.
+        packages="$packages libbenchmark-dev xvfb chromium chromium-driver python3-selenium"
+        add_set web
         ;;
     windows)
         # mingw-w64 and wine to run its output (64-bit only: no i386 needed);
