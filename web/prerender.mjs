@@ -10,7 +10,7 @@ import {join} from 'node:path';
 
 const [source, site] = process.argv.slice(2);
 const require = createRequire(import.meta.url);
-const {bindCore, escapeMarkup, tableRowsMarkup} = require(join(site, 'core.js'));
+const {bindCore, escapeMarkup, tableRows, tableRowsMarkup} = require(join(site, 'core.js'));
 const createTempoliftCore = require(join(site, 'tempolift_core.js'));
 const core = bindCore(await createTempoliftCore({wasmBinary: readFileSync(join(site, 'tempolift_core.wasm'))}));
 
@@ -26,6 +26,6 @@ const table = core.shiftTable(value('bpm').trim(), value('span'));
 assert.equal(table.outcome, 0, 'the first table');
 const comparison = core.comparison(value('start').trim(), value('target').trim());
 assert.equal(comparison.outcome, 0, 'the first comparison');
-fill('<tbody id="rows"></tbody>', `<tbody id="rows">${tableRowsMarkup(table.text, table.baseRow)}</tbody>`);
+fill('<tbody id="rows"></tbody>', `<tbody id="rows">${tableRowsMarkup(tableRows(table.text), table.baseRow)}</tbody>`);
 fill('aria-labelledby="comparison-title"></pre>', `aria-labelledby="comparison-title">${escapeMarkup(comparison.text)}</pre>`);
 writeFileSync(join(site, 'index.html'), page);

@@ -49,17 +49,25 @@ function escapeMarkup(text) {
   return text.replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/>/g, '&gt;');
 }
 
-// The rows of a table as the core writes it (header line first, cells
-// tab separated) as the markup of the page's table body; the row for 0
-// semitones has the class "base". The build writes the first table into the
-// page with it, and the page every later one.
-function tableRowsMarkup(tableText, baseRow) {
-  return tableText.split('\n').slice(1).map((line, index) => {
-    const cells = line.split('\t').map(cell => `<td>${escapeMarkup(cell)}</td>`).join('');
-    return index === baseRow ? `<tr class="base">${cells}</tr>` : `<tr>${cells}</tr>`;
-  }).join('');
+// The rows of a table as the core writes it: its lines after the header
+// line, each of four cells separated by tabs.
+function tableRows(tableText) {
+  return tableText.split('\n').slice(1);
+}
+
+// Rows first to last (excluded) as markup of the page's table body, each
+// with its place for screen readers (the headings are row 1); the row for
+// 0 semitones has the class "base". The build writes the first table into
+// the page with it, and the page every later one.
+function tableRowsMarkup(rows, baseRow, first = 0, last = rows.length) {
+  let markup = '';
+  for (let index = first; index < last; ++index) {
+    const cells = rows[index].split('\t').map(cell => `<td>${escapeMarkup(cell)}</td>`).join('');
+    markup += `<tr aria-rowindex="${index + 2}"${index === baseRow ? ' class="base"' : ''}>${cells}</tr>`;
+  }
+  return markup;
 }
 
 if (typeof module === 'object') {
-  module.exports = {OUTCOMES, bindCore, escapeMarkup, tableRowsMarkup};
+  module.exports = {OUTCOMES, bindCore, escapeMarkup, tableRows, tableRowsMarkup};
 }

@@ -47,25 +47,70 @@ const tableArea = byId('table-area');
 const rowsBody = byId('rows');
 // The shown table as the clipboard takes it: the page's only store of it.
 let shownTable = '';
+let shownRows = [];
+let shownBase = -1;
+// Longer tables show only the rows in and near the view, like the window's:
+// a browser takes seconds to lay out the 24575 rows of the largest.
+const ALL_ROWS_UP_TO = 500;
+let renderedRows = null;  // [first, last] of a long table's rows in the page
 
-function showRows(tableText, baseRow) {
-  const rows = tableRowsMarkup(tableText, baseRow);
+const rowHeight = () => parseFloat(getComputedStyle(tableArea).getPropertyValue('--row-height'));
+const headingHeight = () => tableArea.querySelector('th').getBoundingClientRect().height;
+
+// Rows the table's view holds, its headings aside.
+const rowsInView = () => Math.floor((tableArea.clientHeight - headingHeight()) / rowHeight());
+
+function spacer(rows) {
+  return rows > 0 ? `<tr aria-hidden="true"><td colspan="4" style="height: ${rows * rowHeight()}px"></td></tr>` : '';
+}
+
+// Puts the rows in view, and a view's worth on either side, into the page;
+// the rest of a long table stands as empty space of its height.
+function renderRows(scrollTop) {
+  let markup;
+  if (shownRows.length <= ALL_ROWS_UP_TO) {
+    markup = tableRowsMarkup(shownRows, shownBase);
+  } else {
+    const margin = rowsInView();
+    const first = Math.max(0, Math.floor(scrollTop / rowHeight()) - margin);
+    const last = Math.min(shownRows.length, first + 3 * margin);
+    if (renderedRows && renderedRows[0] === first && renderedRows[1] === last) {
+      return;
+    }
+    renderedRows = [first, last];
+    markup = spacer(first) + tableRowsMarkup(shownRows, shownBase, first, last) + spacer(shownRows.length - last);
+  }
   // The first table is in the page as the build wrote it: left as it is,
   // it costs the first paint nothing.
-  if (rows !== rowsBody.innerHTML) {
-    rowsBody.innerHTML = rows;
-  }
-  shownTable = tableText;
-  const base = rowsBody.children[baseRow];
-  if (base) {
-    // The red row in the middle of the table's view, whole rows above it,
-    // the page left where it is.
-    const rowHeight = base.getBoundingClientRect().height;
-    const headingHeight = tableArea.querySelector('thead').getBoundingClientRect().height;
-    const visibleRows = Math.floor((tableArea.clientHeight - headingHeight) / rowHeight);
-    tableArea.scrollTop = Math.max(0, baseRow - Math.floor((visibleRows - 1) / 2)) * rowHeight;
+  if (markup !== rowsBody.innerHTML) {
+    rowsBody.innerHTML = markup;
   }
 }
+
+function showRows(tableText, baseRow) {
+  shownTable = tableText;
+  shownRows = tableRows(tableText);
+  shownBase = baseRow;
+  renderedRows = null;
+  tableArea.classList.toggle('long', shownRows.length > ALL_ROWS_UP_TO);
+  byId('shift-table').setAttribute('aria-rowcount', shownRows.length + 1);
+  // The red row in the middle of the view, whole rows above it, the page
+  // left where it is.
+  const scrollTop = Math.max(0, baseRow - Math.floor((rowsInView() - 1) / 2)) * rowHeight();
+  renderRows(scrollTop);
+  tableArea.scrollTop = scrollTop;
+}
+
+let renderPending = false;
+tableArea.addEventListener('scroll', () => {
+  if (shownRows.length > ALL_ROWS_UP_TO && !renderPending) {
+    renderPending = true;
+    requestAnimationFrame(() => {
+      renderPending = false;
+      renderRows(tableArea.scrollTop);
+    });
+  }
+});
 
 async function doCalcTable() {
   const result = (await core).shiftTable(fields.bpm.value.trim(), fields.span.value);

@@ -262,6 +262,24 @@ class PageTest(unittest.TestCase):
         self.assertEqual(clipboard, native_table("174", "5"))
         self.assertEqual(clipboard.count("\n"), 11)
 
+    def test_largest_table(self):
+        # 24575 rows: only those near the view are in the page, the copy has them all.
+        self.retype("span", "12287")
+        self.keys(Keys.ENTER)
+        self.wait_for(lambda: self.script("return document.getElementById('shift-table').getAttribute('aria-rowcount')") == "24576",
+                      "the largest table")
+        self.assertLess(self.script("return document.querySelectorAll('#rows tr').length"), 200)
+        self.assertEqual(self.script("return document.querySelector('#rows tr.base td').textContent"), "0")
+        self.script("document.getElementById('table-area').scrollTop = 1e9")
+        self.wait_for(lambda: self.script("return document.querySelector('#rows tr:nth-last-child(1) td').textContent") == "+12287",
+                      "the last row")
+        self.element("copy").click()
+        self.wait_for(lambda: self.dialog() is not None, "the dialog")
+        self.close_dialog()
+        clipboard = self.browser.execute_async_script(
+            "const done = arguments[0]; navigator.clipboard.readText().then(done, error => done('failed: ' + error))")
+        self.assertEqual(clipboard, native_table("128", "12287"))
+
     def test_keyboard_alone(self):
         order = []
         for _ in TAB_ORDER:
