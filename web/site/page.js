@@ -27,11 +27,14 @@ const dialog = byId('message');
 let focusBeforeDialog = null;
 
 function showMessage([kind, title, text]) {
-  focusBeforeDialog = document.activeElement;
   dialog.className = kind;
   byId('message-title').textContent = title;
   byId('message-text').textContent = text;
-  dialog.showModal();
+  // Two answers in a row (Return pressed twice while the core loads) share one dialog.
+  if (!dialog.open) {
+    focusBeforeDialog = document.activeElement;
+    dialog.showModal();
+  }
   byId('message-ok').focus();
 }
 
