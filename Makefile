@@ -64,9 +64,10 @@ build: deps
 deps:
 	./packaging/install-build-deps.sh $(SETS)
 
-# The whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer;
-# a sanitizer report aborts the test that caused it.
-test-asan: deps
+# The whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer
+# (the web page's core against the sanitized native build too, the browser
+# aside); a sanitizer report aborts the test that caused it.
+test-asan: deps web
 	cmake --preset asan
 	cmake --build --preset asan -j2
 	ctest --preset asan
