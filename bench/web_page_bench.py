@@ -21,17 +21,17 @@ import os
 import pathlib
 import shutil
 import statistics
-import subprocess
 import sys
 import tempfile
 
-from selenium import webdriver
-from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.support.ui import WebDriverWait
+
+sys.dont_write_bytecode = True  # nothing written beside the sources
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent.parent / "web"))
+from browser_session import Server, start_chromium  # noqa: E402 (web/, found from here)
 
 SITE = pathlib.Path(sys.argv[1])
 RUNS = int(sys.argv[2]) if len(sys.argv) > 2 else 21
-SERVE = pathlib.Path(__file__).resolve().parent.parent / "web" / "serve.py"
 SIZE_GOAL_KB = 150
 LOAD_GOAL = 1.2
 # What the page needs to show its first table: HTML, JavaScript, WebAssembly.
@@ -39,13 +39,7 @@ PAGE_FILES = ["index.html", "tempolift_core.js", "core.js", "page.js", "tempolif
 
 
 def browser(profile):
-    options = webdriver.ChromeOptions()
-    options.binary_location = "/usr/bin/chromium"
-    for flag in ["--headless=new", "--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
-                 "--disable-background-networking", "--disable-component-update", "--disable-sync",
-                 "--disable-dev-shm-usage", f"--user-data-dir={profile}", "--window-size=1280,900"]:
-        options.add_argument(flag)
-    driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
+    driver = start_chromium(profile)
     driver.execute_cdp_cmd("Network.enable", {})
     driver.execute_cdp_cmd("Network.setCacheDisabled", {"cacheDisabled": True})
     driver.execute_cdp_cmd("Network.setBypassServiceWorker", {"bypass": True})
@@ -81,8 +75,8 @@ def main():
     with tempfile.TemporaryDirectory(prefix="tempolift-web-bench-") as work:
         site = pathlib.Path(work) / "site"
         shutil.copytree(SITE, site)
-        server = subprocess.Popen([sys.executable, str(SERVE), str(site), "0"], stdout=subprocess.PIPE, text=True)
-        url = server.stdout.readline().split()[2]
+        server = Server(site)
+        url = server.url
         driver = browser(pathlib.Path(work) / "profile")
         try:
             (site / "static.html").write_text(static_copy(driver, url))
@@ -94,9 +88,7 @@ def main():
                     marks.append(mark)
         finally:
             driver.quit()
-            server.terminate()
-            server.wait()
-            server.stdout.close()
+            server.stop()
 
     medians = {page: [statistics.median(samples) for samples in both] for page, both in times.items()}
     rows = [(0, LOAD_GOAL, "web page load to the filled table shown", "a static page of the same markup shown"),

@@ -3,13 +3,13 @@
 
     page_test.py SITE_DIR BINDING_DRIVER SCREENSHOT_DIR
 
-The site is served on 127.0.0.1 by web/serve.py, as make web-serve does.
+The site is served on 127.0.0.1 by web/serve.py, as make web-serve does
+(web/browser_session.py).
 Every text the page shows is held against the native build of its binding
 (BINDING_DRIVER). The pictures of the page at desktop and phone width go to
 SCREENSHOT_DIR; Chromium's profile goes to the system's temporary folder.
 """
 import json
-import os
 import pathlib
 import subprocess
 import sys
@@ -18,13 +18,14 @@ import time
 import unittest
 
 from selenium import webdriver
-from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 from selenium.webdriver.support.ui import WebDriverWait
 
 SITE, BINDING_DRIVER, SCREENSHOTS = (pathlib.Path(argument) for argument in sys.argv[1:4])
-SERVE = pathlib.Path(__file__).resolve().parent.parent / "serve.py"
+sys.dont_write_bytecode = True  # nothing written beside the sources
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent.parent))
+from browser_session import Server, start_chromium  # noqa: E402 (web/, found from here)
 
 # The window's texts, which the page shows as they are.
 LABELS = ["Base BPM", "Portée (± demi-tons)", "BPM de départ", "BPM cible"]
@@ -50,40 +51,14 @@ def native_report(start, target):
     return native(("comparison", start, target))[0][1]
 
 
-class Server:
-    """web/serve.py on a free port; stop() makes the site unreachable."""
-
-    def __init__(self):
-        self.process = subprocess.Popen([sys.executable, str(SERVE), str(SITE), "0"], stdout=subprocess.PIPE, text=True)
-        line = self.process.stdout.readline()
-        self.url = line.split()[2]
-        self.origin = self.url.rstrip("/")
-
-    def stop(self):
-        self.process.terminate()
-        self.process.wait(timeout=10)
-        self.process.stdout.close()
-
-
-def start_chromium(profile):
-    options = webdriver.ChromeOptions()
-    options.binary_location = "/usr/bin/chromium"
-    for flag in ["--headless=new", "--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
-                 "--disable-background-networking", "--disable-component-update", "--disable-sync",
-                 "--disable-dev-shm-usage", f"--user-data-dir={profile}", "--window-size=1280,900"]:
-        options.add_argument(flag)
-    options.set_capability("goog:loggingPrefs", {"performance": "ALL"})
-    return webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
-
-
 class PageTest(unittest.TestCase):
     """One browser and one server for all; each test opens the page afresh."""
 
     @classmethod
     def setUpClass(cls):
         cls.profile = tempfile.TemporaryDirectory(prefix="tempolift-chromium-")
-        cls.server = Server()
-        cls.browser = start_chromium(cls.profile.name)
+        cls.server = Server(SITE)
+        cls.browser = start_chromium(cls.profile.name, performance_log=True)
         cls.browser.execute_cdp_cmd("Browser.grantPermissions", {
             "origin": cls.server.origin, "permissions": ["clipboardReadWrite", "clipboardSanitizedWrite"]})
 
@@ -343,7 +318,7 @@ class OfflineTest(unittest.TestCase):
 
     def test_reload_without_server(self):
         with tempfile.TemporaryDirectory(prefix="tempolift-chromium-") as profile:
-            server = Server()
+            server = Server(SITE)
             browser = start_chromium(profile)
             try:
                 browser.get(server.url)
