@@ -1,13 +1,14 @@
 # The commands of the README, and the benchmarks. Each first installs the
 # Debian packages that it needs and that are missing: the sets named in SETS
 # (packaging/install-build-deps.sh). Only make test builds the test suite.
-.PHONY: run test package bench deps build test-asan fuzz fuzz-build windows screenshots
+.PHONY: run test package bench deps build test-asan fuzz fuzz-build windows web web-serve screenshots
 
 SETS = run
 test test-asan fuzz fuzz-build: SETS = test
 package: SETS = package
 bench: SETS = bench
 windows: SETS = windows
+web web-serve: SETS = web
 screenshots: SETS = test screenshots
 TESTS = OFF
 test screenshots: TESTS = ON
@@ -17,11 +18,13 @@ ARGS ?=
 FUZZ_SECONDS ?= 60
 FUZZ_TEST_SECONDS ?= 20
 FUZZ_TARGETS = parse_decimal span_readers dispatch
+# Where make web-serve serves the site.
+PORT ?= 8000
 
 run: build
 	./build/tempolift $(ARGS)
 
-test: build windows
+test: build windows web
 	ctest --preset default
 	$(MAKE) --no-print-directory test-asan
 	$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=$(FUZZ_TEST_SECONDS)
@@ -37,11 +40,22 @@ package: build
 windows: deps
 	qt=$$(./packaging/build-qt-windows.sh) && TEMPOLIFT_WINDOWS_QT=$$qt cmake --workflow --preset mingw
 
-# A Release build of its own in build-bench/, then one table of ratios.
-bench: deps
+# build-web/site/: the web page, static files for any static host, with the
+# core compiled to WebAssembly by Debian's emscripten.
+web: deps
+	cmake --preset web
+	cmake --build --preset web
+
+# The site on http://127.0.0.1:$(PORT)/ until Ctrl+C.
+web-serve: web
+	python3 web/serve.py build-web/site $(PORT)
+
+# A Release build of its own in build-bench/ and the web site, then one
+# table of ratios.
+bench: deps web
 	cmake --preset bench
 	cmake --build --preset bench
-	./bench/run_benchmarks.sh build-bench
+	./bench/run_benchmarks.sh build-bench build-web/site
 
 build: deps
 	cmake --preset default -DTEMPOLIFT_BUILD_TESTS=$(TESTS)
@@ -50,9 +64,10 @@ build: deps
 deps:
 	./packaging/install-build-deps.sh $(SETS)
 
-# The whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer;
-# a sanitizer report aborts the test that caused it.
-test-asan: deps
+# The whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer
+# (the web page's core against the sanitized native build too, the browser
+# aside); a sanitizer report aborts the test that caused it.
+test-asan: deps web
 	cmake --preset asan
 	cmake --build --preset asan -j2
 	ctest --preset asan

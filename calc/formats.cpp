@@ -6,6 +6,8 @@
 #include <cmath>
 #include <system_error>
 
+#include "double_conversions.hpp"
+
 namespace tempolift {
 
 std::string fmt_fixed(double value, int decimals)
@@ -17,8 +19,7 @@ std::string fmt_fixed(double value, int decimals)
     std::array<char, 512> stack_buffer;
     std::string heap_buffer(longest > stack_buffer.size() ? longest : 0, '\0');
     char* const begin = heap_buffer.empty() ? stack_buffer.data() : heap_buffer.data();
-    const auto [end, ec] = std::to_chars(begin, begin + std::max(longest, stack_buffer.size()), value,
-                                         std::chars_format::fixed, decimals);
+    const auto [end, ec] = fixed_to_chars(begin, begin + std::max(longest, stack_buffer.size()), value, decimals);
     if (ec != std::errc{}) {
         throw std::system_error(std::make_error_code(ec), "fixed-point conversion");
     }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "calc_error.hpp"
+#include "double_conversions.hpp"
 
 namespace tempolift {
 namespace {
@@ -134,7 +135,7 @@ double parse_decimal(std::string_view text)
     }
     // from_chars takes no '+', so it reads the unsigned body and the sign is applied after.
     double value = 0.0;
-    const auto [end, ec] = std::from_chars(body.data(), body.data() + body.size(), value);
+    const auto [end, ec] = decimal_from_chars(body.data(), body.data() + body.size(), value);
     if (ec == std::errc::result_out_of_range) {
         value = magnitude_at_least_one(*parts) ? std::numeric_limits<double>::infinity() : 0.0;
     } else if (ec != std::errc{} || end != body.data() + body.size()) {

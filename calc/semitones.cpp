@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "calc_error.hpp"
+#include "exact_powers.hpp"
 
 namespace tempolift {
 
@@ -16,7 +17,7 @@ std::int64_t round_half_even(double x)
 
 double ratio_for_semitones(double n_st)
 {
-    const double ratio = std::pow(2.0, n_st / 12.0);
+    const double ratio = exact_exp2(n_st / 12.0);
     if (std::isinf(ratio)) {
         throw CalcError("speed ratio overflows a double");
     }
@@ -37,7 +38,7 @@ double semitones_between(double bpm_base, double bpm_target)
     if (quotient <= 0.0) {
         throw CalcError("tempo quotient has no logarithm");
     }
-    return 12.0 * std::log2(quotient);
+    return 12.0 * exact_log2(quotient);
 }
 
 double pitch_percent_for_semitones(double n_st)

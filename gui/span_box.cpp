@@ -5,9 +5,6 @@
 #include <QPainter>
 #include <QPolygonF>
 #include <QStyleOptionSpinBox>
-#include <algorithm>
-#include <limits>
-#include <string>
 
 #include "calc/number_reader.hpp"
 #include "entry_width.hpp"
@@ -68,14 +65,7 @@ std::optional<std::int64_t> SpanBox::span() const
 
 QString SpanBox::stepped_text(int steps) const
 {
-    // The step is taken from the shown value, and the result held into the
-    // range: from 0 Up gives 1, from 100 Down gives 48. A text that is not a
-    // number counts as just below the range. Values far outside are first
-    // brought to where no int of steps could reach the range, so the sum
-    // cannot overflow.
-    constexpr std::int64_t reach = std::int64_t{std::numeric_limits<int>::max()} + 1;
-    const std::int64_t from = std::clamp(span().value_or(minimum - 1), minimum - reach, maximum + reach);
-    return QString::fromStdString(std::to_string(std::clamp(from + steps, minimum, maximum)));
+    return QString::fromStdString(stepped_span_text(text_value().toStdString(), steps));
 }
 
 void SpanBox::stepBy(int steps)

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "calc/field_rules.hpp"
+
 namespace tempolift {
 
 // The span field: its arrows step by 1 between 1 and 48, but what the user
@@ -15,8 +17,8 @@ class SpanBox : public QAbstractSpinBox {
     Q_OBJECT
 
 public:
-    static constexpr std::int64_t minimum = 1;
-    static constexpr std::int64_t maximum = 48;
+    static constexpr std::int64_t minimum = span_arrow_minimum;
+    static constexpr std::int64_t maximum = span_arrow_maximum;
 
     explicit SpanBox(QWidget* parent = nullptr);
 

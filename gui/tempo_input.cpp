@@ -1,22 +1,13 @@
 #include "tempo_input.hpp"
 
-#include <cmath>
-
-#include "calc/calc_error.hpp"
-#include "calc/number_reader.hpp"
+#include "calc/field_rules.hpp"
 
 namespace tempolift {
 
 std::optional<double> positive_tempo(const QString& text)
 {
-    try {
-        const double value = parse_decimal(text.trimmed().toStdString());
-        if (std::isfinite(value) && value > 0.0) {
-            return value;
-        }
-    } catch (const CalcError&) {
-    }
-    return std::nullopt;
+    const std::string trimmed = text.trimmed().toStdString();
+    return positive_tempo(std::string_view(trimmed));
 }
 
 }  // namespace tempolift

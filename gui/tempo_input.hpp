@@ -5,8 +5,8 @@
 
 namespace tempolift {
 
-// A typed tempo the window can use: the text, trimmed, read by the tempo rule
-// and accepted only when finite and above zero.
+// A typed tempo the window can use: the text trimmed of every kind of white
+// space Qt knows, then the core's rule (calc/field_rules.hpp).
 std::optional<double> positive_tempo(const QString& text);
 
 }  // namespace tempolift

@@ -6,16 +6,18 @@
 #   install-build-deps.sh SET...
 #
 #   run      build and run the program
-#   test     the whole test suite (brings `windows` along: the suite runs the
-#            Windows build under wine), and the French locale it needs
+#   test     the whole test suite (brings `windows` and `web` along: the
+#            suite runs the Windows build under wine and the web page in
+#            headless Chromium), and the French locale it needs
 #   package  build the Debian package and check it
-#   bench    the benchmarks
+#   bench    the benchmarks (brings `web` along: the page is timed too)
 #   windows  cross-build for 64-bit Windows and run the result under wine
+#   web      build the web page: the core compiled to WebAssembly
 #   screenshots  drive the real window for the README's pictures
 set -eu
 
 usage() {
-    echo "usage: install-build-deps.sh run|test|package|bench|windows|screenshots..." >&2
+    echo "usage: install-build-deps.sh run|test|package|bench|windows|web|screenshots..." >&2
     exit 2
 }
 [ $# -gt 0 ] || usage
@@ -42,7 +44,11 @@ add_set() {
         # locale-independence tests.
         packages="$packages locales"
         test_locale="fr_FR.UTF-8"
+        # The web page in a real browser: headless Chromium driven through
+        # its driver by Selenium, with Debian's Python that Selenium is for.
+        packages="$packages chromium chromium-driver python3-selenium"
         add_set windows
+        add_set web
         ;;
     package)
         # dpkg-shlibdeps and file for the dependencies, gzip for the
@@ -50,14 +56,21 @@ add_set() {
         packages="$packages dpkg-dev file gzip lintian"
         ;;
     bench)
-        # Google Benchmark; Xvfb, where the window is timed.
-        packages="$packages libbenchmark-dev xvfb"
+        # Google Benchmark; Xvfb, where the window is timed; the web page,
+        # timed in headless Chromium.
+        packages="$packages libbenchmark-dev xvfb chromium chromium-driver python3-selenium"
+        add_set web
         ;;
     windows)
         # mingw-w64 and wine to run its output (64-bit only: no i386 needed);
         # NSIS for the installer; dpkg-source for Qt's source package; Xvfb
         # and a font for wine's window.
         packages="$packages g++-mingw-w64-x86-64-posix wine wine64 nsis dpkg-dev xvfb fonts-dejavu-core"
+        ;;
+    web)
+        # Emscripten compiles the core to WebAssembly (it brings clang, lld,
+        # binaryen and Node.js, which also runs the core in the tests).
+        packages="$packages emscripten"
         ;;
     screenshots)
         # Xvfb to show the window, xdotool to type into it.

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <charconv>
+
+namespace tempolift {
+
+// The two conversions between doubles and decimal text that the formats and
+// the tempo input rule are made of, exact and locale-free. They are
+// std::to_chars and std::from_chars where the standard library has them for
+// floating point; where it does not (the libc++ of the WebAssembly build),
+// the C library's snprintf and strtod, which musl writes and reads exactly
+// and always with a point. The web tests hold the WebAssembly build's texts
+// against the native program's.
+
+// As std::to_chars(first, last, value, std::chars_format::fixed, decimals).
+std::to_chars_result fixed_to_chars(char* first, char* last, double value, int decimals);
+
+// As std::from_chars(first, last, value) for text of the tempo input rule's
+// grammar without its sign: digits, an optional point and fraction, an
+// optional exponent. The tempo rule checks that grammar first.
+std::from_chars_result decimal_from_chars(const char* first, const char* last, double& value);
+
+// The same two over the C library, which the two above are where the
+// standard library lacks them. Built everywhere, so that the tests can hold
+// them against std::to_chars and std::from_chars.
+std::to_chars_result c_library_fixed_to_chars(char* first, char* last, double value, int decimals);
+std::from_chars_result c_library_decimal_from_chars(const char* first, const char* last, double& value);
+
+}  // namespace tempolift

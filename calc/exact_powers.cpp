@@ -1,0 +1,166 @@
+#include "exact_powers.hpp"
+
+#include <array>
+#include <cmath>
+#include <limits>
+
+// The error-free transformations below need every product and sum rounded
+// on its own: calc/ is built with -ffp-contract=off, so that no compiler fuses
+// a product and a sum into one operation.
+
+namespace tempolift {
+namespace {
+
+// hi + lo, with |lo| at most half a unit in the last place of hi.
+struct DoubleDouble {
+    double hi;
+    double lo;
+};
+
+DoubleDouble quick_two_sum(double a, double b)  // |a| >= |b|
+{
+    const double sum = a + b;
+    return {sum, b - (sum - a)};
+}
+
+DoubleDouble two_sum(double a, double b)
+{
+    const double sum = a + b;
+    const double b_part = sum - a;
+    return {sum, (a - (sum - b_part)) + (b - b_part)};
+}
+
+// Halves of 26 bits each, whose products are exact (Dekker).
+DoubleDouble split(double a)
+{
+    const double scaled = 134217729.0 * a;  // 2^27 + 1
+    const double hi = scaled - (scaled - a);
+    return {hi, a - hi};
+}
+
+DoubleDouble two_product(double a, double b)
+{
+    const double product = a * b;
+    const auto [a_hi, a_lo] = split(a);
+    const auto [b_hi, b_lo] = split(b);
+    return {product, ((a_hi * b_hi - product) + a_hi * b_lo + a_lo * b_hi) + a_lo * b_lo};
+}
+
+DoubleDouble add(DoubleDouble a, DoubleDouble b)
+{
+    DoubleDouble sum = two_sum(a.hi, b.hi);
+    const DoubleDouble low = two_sum(a.lo, b.lo);
+    sum = quick_two_sum(sum.hi, sum.lo + low.hi);
+    return quick_two_sum(sum.hi, sum.lo + low.lo);
+}
+
+DoubleDouble multiply(DoubleDouble a, DoubleDouble b)
+{
+    const DoubleDouble product = two_product(a.hi, b.hi);
+    return quick_two_sum(product.hi, product.lo + (a.hi * b.lo + a.lo * b.hi));
+}
+
+DoubleDouble divide(DoubleDouble a, DoubleDouble b)
+{
+    const double first = a.hi / b.hi;
+    const DoubleDouble remainder = add(a, multiply({-first, 0.0}, b));
+    const double second = remainder.hi / b.hi;
+    const DoubleDouble remainder2 = add(remainder, multiply({-second, 0.0}, b));
+    return add(quick_two_sum(first, second), {remainder2.hi / b.hi, 0.0});
+}
+
+// ln 2 and 1 / ln 2 to 107 bits.
+constexpr DoubleDouble ln2 = {0x1.62e42fefa39efp-1, 0x1.abc9e3b39803fp-56};
+constexpr DoubleDouble inverse_ln2 = {0x1.71547652b82fep+0, 0x1.777d0ffda0d24p-56};
+
+// e^t by its Taylor series to the term t^last_power / last_power!, summed
+// with Horner's scheme over 1/i!, worked out once.
+constexpr int most_powers = 24;
+
+DoubleDouble exp_series(DoubleDouble t, int last_power)
+{
+    static const auto inverse_factorials = [] {
+        std::array<DoubleDouble, most_powers + 1> inverses{};
+        inverses[0] = {1.0, 0.0};
+        for (std::size_t i = 1; i < inverses.size(); ++i) {
+            inverses[i] = divide(inverses[i - 1], {static_cast<double>(i), 0.0});
+        }
+        return inverses;
+    }();
+    DoubleDouble sum = inverse_factorials[static_cast<std::size_t>(last_power)];
+    for (auto i = static_cast<std::size_t>(last_power); i-- > 0;) {
+        sum = add(multiply(sum, t), inverse_factorials[i]);
+    }
+    return sum;
+}
+
+// 2^f for |f| <= 1/2, as 2^(j/64) * e^(r ln 2) with j whole and |r| <= 1/128:
+// the series then needs 12 terms (the last below 2^-119) where |f ln 2| up
+// to 0.35 needs 24 (below 2^-115). Both steps are exact: f * 64 scales, and
+// r = f - j/64 keeps f's last place and is no larger than f.
+DoubleDouble exp2_fraction(double f)
+{
+    constexpr int steps = 64;
+    static const auto powers = [] {
+        std::array<DoubleDouble, steps + 1> table{};
+        for (int j = -steps / 2; j <= steps / 2; ++j) {
+            const double fraction = static_cast<double>(j) / steps;
+            table[static_cast<std::size_t>(j + steps / 2)] = exp_series(multiply(ln2, {fraction, 0.0}), most_powers);
+        }
+        return table;
+    }();
+    const double j = std::nearbyint(f * steps);
+    const double r = f - j / steps;
+    const DoubleDouble power = powers[static_cast<std::size_t>(static_cast<int>(j) + steps / 2)];
+    return multiply(power, exp_series(multiply(ln2, {r, 0.0}), 12));
+}
+
+// ln m for m in [0.7, 1.42], as 2 atanh(s) with s = (m - 1) / (m + 1):
+// |s| <= 0.18, so each term is at most 0.03 of the one before.
+DoubleDouble log_near_one(double m)
+{
+    const DoubleDouble s = divide({m - 1.0, 0.0}, two_sum(m, 1.0));  // m - 1 is exact here
+    const DoubleDouble s_squared = multiply(s, s);
+    DoubleDouble sum = s;
+    DoubleDouble power = s;
+    // Terms below 2^-110 of the first no longer change the sum.
+    for (int i = 3; std::fabs(power.hi) > 0x1p-110 * std::fabs(s.hi); i += 2) {
+        power = multiply(power, s_squared);
+        sum = add(sum, divide(power, {static_cast<double>(i), 0.0}));
+    }
+    return add(sum, sum);
+}
+
+}  // namespace
+
+double exact_exp2(double x)
+{
+    if (std::isnan(x) || std::isinf(x) || x >= 1024.0 || x < -1080.0) {
+        return std::exp2(x);
+    }
+    // 2^x = 2^k * e^(f ln 2), with k whole and |f| <= 1/2; x - k is exact.
+    const double k = std::nearbyint(x);
+    const double f = x - k;
+    const DoubleDouble power = exp2_fraction(f);
+    // hi is the double nearest hi + lo; scaling it by 2^k is exact unless
+    // the result is subnormal.
+    return std::ldexp(power.hi, static_cast<int>(k));
+}
+
+double exact_log2(double x)
+{
+    if (!(x > 0.0) || std::isinf(x)) {
+        return std::log2(x);
+    }
+    // x = m * 2^e with m in [0.7, 1.42]: log2 x = e + ln m / ln 2.
+    int e = 0;
+    double m = std::frexp(x, &e);  // m in [0.5, 1)
+    if (m < 0.7071067811865476) {
+        m *= 2.0;
+        e -= 1;
+    }
+    const DoubleDouble log2_m = multiply(log_near_one(m), inverse_ln2);
+    return add({static_cast<double>(e), 0.0}, log2_m).hi;
+}
+
+}  // namespace tempolift

@@ -1,0 +1,36 @@
+// The web page's binding built natively, for the tests: it makes the calls
+// that standard input names and writes what each answered, so that the
+// WebAssembly build's answers can be held against the native build's.
+//
+// A call is three NUL-terminated fields: the function ("table",
+// "comparison" or "step") and its two arguments, the second of "step" being
+// the steps in decimal. An answer is three NUL-terminated fields: the
+// outcome, the binding's text, the base row.
+#include <cstdio>
+#include <iostream>
+#include <string>
+
+#include "web/binding.hpp"
+
+int main()
+{
+    std::string function;
+    std::string first;
+    std::string second;
+    while (std::getline(std::cin, function, '\0') && std::getline(std::cin, first, '\0') &&
+           std::getline(std::cin, second, '\0')) {
+        int outcome = 0;
+        if (function == "table") {
+            outcome = tempolift_shift_table(first.c_str(), second.c_str());
+        } else if (function == "comparison") {
+            outcome = tempolift_comparison(first.c_str(), second.c_str());
+        } else if (function == "step") {
+            tempolift_stepped_span(first.c_str(), std::stoi(second));
+        } else {
+            std::cerr << "binding_driver: no function " << function << '\n';
+            return 2;
+        }
+        std::cout << outcome << '\0' << tempolift_text() << '\0' << tempolift_base_row() << '\0';
+    }
+    return std::cout.flush() ? 0 : 1;
+}

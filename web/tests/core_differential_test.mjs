@@ -1,0 +1,216 @@
+// The core compiled to WebAssembly, as the page loads it, under node against
+// the native program: the golden cases of the command line, the native
+// program on random tables and comparisons, and the binding built natively
+// on a few thousand random inputs and on the largest tables. Every text must
+// be identical, character for character.
+//
+// Environment: TEMPOLIFT_SITE (build-web/site), TEMPOLIFT_BINDING_DRIVER,
+// TEMPOLIFT_EXE, TEMPOLIFT_GOLDEN_DIR.
+import assert from 'node:assert/strict';
+import {spawnSync} from 'node:child_process';
+import {readFileSync} from 'node:fs';
+import {createRequire} from 'node:module';
+import {join} from 'node:path';
+import {test} from 'node:test';
+
+const require = createRequire(import.meta.url);
+const env = name => {
+  const value = process.env[name];
+  assert.ok(value, `${name} is not set (run through ctest; make web writes the site)`);
+  return value;
+};
+const site = env('TEMPOLIFT_SITE');
+const {OUTCOMES, bindCore} = require(join(site, 'core.js'));
+const createTempoliftCore = require(join(site, 'tempolift_core.js'));
+const core = bindCore(await createTempoliftCore({wasmBinary: readFileSync(join(site, 'tempolift_core.wasm'))}));
+
+// --- Random inputs from a fixed seed, so a failure repeats --------------
+
+let seed = 0x7e3b01f7;
+function random() {
+  // mulberry32
+  seed = (seed + 0x6d2b79f5) | 0;
+  let t = Math.imul(seed ^ (seed >>> 15), 1 | seed);
+  t = (t + Math.imul(t ^ (t >>> 7), 61 | t)) ^ t;
+  return ((t ^ (t >>> 14)) >>> 0) / 4294967296;
+}
+const below = n => Math.floor(random() * n);
+const pick = items => items[below(items.length)];
+const digits = count => Array.from({length: count}, () => String(below(10))).join('');
+
+// 2^1023 and 2^53 written out whole: tables of these bases show every bit of
+// each row's tempo in its digits.
+const POWERS_OF_TWO = [2n ** 1023n, 2n ** 53n].map(String);
+
+const EXTREME_TEMPOS = [
+  '1.7976931348623157e308', '1e308', '8.98846567431158e307', '2.2250738585072014e-308', '4.9406564584124654e-324',
+  '1e-320', '1e-300', '0.005', '127.995', '128.005', '0.0049999999999999999', '9'.repeat(400), '0.' + '0'.repeat(330) + '1',
+  ...POWERS_OF_TWO,
+];
+const NOT_TEMPOS = ['', ' ', 'abc', '12a', '1,000.5', '1..5', '1,5,5', 'inf', '-Infinity', 'nan', '0', '-0', '-128', '1e400',
+  '1e-400', '0x10', '１２８', '12 8'];
+
+// A tempo as a musician or a stray paste would type it.
+function tempoText() {
+  let text;
+  switch (below(8)) {
+    case 0:
+      return pick(EXTREME_TEMPOS);
+    case 1:
+      return pick(NOT_TEMPOS);
+    case 2: // many digits, around and beyond the 17 a double needs
+      text = `${digits(1 + below(25))}.${digits(below(25))}`;
+      break;
+    case 3: // with an exponent
+      text = `${digits(1 + below(3))}.${digits(below(6))}e${pick(['', '+', '-'])}${below(330)}`;
+      break;
+    default: // log-uniform from 1e-4 to 1e7 with 0 to 4 decimals
+      text = (10 ** (random() * 11 - 4)).toFixed(below(5));
+  }
+  if (random() < 0.3) {
+    text = text.replace('.', ',');
+  }
+  return pick(['', '', ' ', '\t']) + text + pick(['', '', ' ', '\n']);
+}
+
+function spanText() {
+  switch (below(6)) {
+    case 0:
+      return pick(['-1', '-3', '0', '12.7', '12,7', '-3.9', '1e2', 'abc', '', '99999999999999999999', '-99999999999999999999',
+        '12288', '9223372036854775807', '1e300', 'nan', ' 7 ']);
+    case 1:
+      return String(49 + below(300));
+    default:
+      return String(below(49));
+  }
+}
+
+// --- Both builds of the binding over the same calls ---------------------
+
+// The native build of the binding answers a whole list of calls at once.
+function nativeAnswers(calls) {
+  const input = calls.map(call => call.map(field => `${field}\0`).join('')).join('');
+  const run = spawnSync(env('TEMPOLIFT_BINDING_DRIVER'), {input, maxBuffer: 1 << 30, encoding: 'utf8'});
+  assert.equal(run.status, 0, run.stderr);
+  const fields = run.stdout.split('\0');
+  return calls.map((_, index) => ({
+    outcome: Number(fields[3 * index]),
+    text: fields[3 * index + 1],
+    baseRow: Number(fields[3 * index + 2]),
+  }));
+}
+
+function webAnswer([func, first, second]) {
+  switch (func) {
+    case 'table':
+      return core.shiftTable(first, second);
+    case 'comparison':
+      return core.comparison(first, second);
+    default:
+      return {outcome: 0, text: core.steppedSpan(first, Number(second))};
+  }
+}
+
+// Reports the first few differences and counts them all. The base row is
+// the table's answer alone.
+function assertSameAnswers(calls) {
+  const native = nativeAnswers(calls);
+  const differences = [];
+  calls.forEach((call, index) => {
+    const web = webAnswer(call);
+    const expected = native[index];
+    if (web.outcome !== expected.outcome || web.text !== expected.text ||
+        (call[0] === 'table' && web.baseRow !== expected.baseRow)) {
+      differences.push({call, web, native: expected});
+    }
+  });
+  assert.deepEqual(differences.slice(0, 5), [], `${differences.length} of ${calls.length} calls differ`);
+}
+
+test('random tables, comparisons and span steps: the same texts from both builds', () => {
+  const calls = [];
+  for (let i = 0; i < 2000; ++i) {
+    calls.push(['table', tempoText(), spanText()]);
+  }
+  for (let i = 0; i < 4000; ++i) {
+    calls.push(['comparison', tempoText(), tempoText()]);
+  }
+  for (let i = 0; i < 500; ++i) {
+    calls.push(['step', spanText(), String(pick([1, -1, 10, -10, 2147483647, -2147483648]))]);
+  }
+  assertSameAnswers(calls);
+});
+
+test('the largest tables, whose tempos show every bit of each ratio: the same texts', () => {
+  // 24575 rows each: every shift the table can compute, from bases whose
+  // products with the ratios are exact.
+  assertSameAnswers([...POWERS_OF_TWO, '1', '1e-300'].map(base => ['table', base, '12287']));
+});
+
+// --- The native program ---------------------------------------------------
+
+function program(...args) {
+  const run = spawnSync(env('TEMPOLIFT_EXE'), args, {
+    encoding: 'utf8',
+    maxBuffer: 1 << 30,
+    // No display: the table goes to standard output.
+    env: {PATH: process.env.PATH, LC_ALL: 'C.UTF-8'},
+  });
+  assert.equal(run.status, 0, run.stderr);
+  return run.stdout;
+}
+
+const golden = name => readFileSync(join(env('TEMPOLIFT_GOLDEN_DIR'), name), 'utf8');
+
+// The numbers of a comparison's first lines, which the window and the
+// terminal lay out differently, and its last seven lines, which they share.
+function comparisonParts(text, firstLines) {
+  const lines = text.split('\n');
+  return {
+    numbers: lines.slice(0, firstLines).join(' ').match(/[-+]?\d+(\.\d+)?/g),
+    settings: lines.slice(firstLines),
+  };
+}
+
+function assertSameComparison(webText, terminalText, what) {
+  assert.deepEqual(comparisonParts(webText, 4), comparisonParts(terminalText, 3), what);
+}
+
+test('the golden tables: the page\'s table is the command line\'s report', () => {
+  const cases = [['128', '12', 'table_128_span12.txt'], ['128', '24', 'table_128_span24.txt'],
+    ['12,5', '3', 'table_12.5_span3.txt'], ['128', '0', 'table_128_span0.txt'], ['128', '-3', 'table_header_only.txt'],
+    ['128', '170', 'table_128_span170.txt'], ['1e300', '12', 'table_1e300_span12.txt']];
+  for (const [bpm, span, name] of cases) {
+    const {outcome, text} = core.shiftTable(bpm, span);
+    assert.equal(outcome, OUTCOMES.TABLE_FILLED, name);
+    assert.equal(`${text}\n`, golden(name), name);
+  }
+});
+
+test('the golden comparisons: the page\'s report has the command line\'s numbers and settings', () => {
+  const cases = [['128', '170', 'delta_128_170.txt'], ['128', '170.5', 'delta_128_170.5.txt'], ['140', '140', 'delta_equal.txt'],
+    ['1', '1.6339154532410998', 'delta_tie_8.5.txt'], ['1', '0.4857659705768029', 'delta_tie_-12.5.txt']];
+  for (const [start, target, name] of cases) {
+    const {outcome, text} = core.comparison(start, target);
+    assert.equal(outcome, OUTCOMES.COMPARISON_DONE, name);
+    assertSameComparison(text, golden(name), name);
+  }
+});
+
+test('random tables and comparisons: the page shows what the native program prints', () => {
+  // Tempos from 1 to 10^6 with up to three decimals, never read as zero.
+  const tempo = () => (10 ** (random() * 6)).toFixed(below(4));
+  for (let i = 0; i < 150; ++i) {
+    const bpm = tempo();
+    const span = String(below(49));
+    const {outcome, text} = core.shiftTable(bpm, span);
+    assert.equal(outcome, OUTCOMES.TABLE_FILLED, bpm);
+    assert.equal(`${text}\n`, program(bpm, span), `${bpm} ${span}`);
+  }
+  for (let i = 0; i < 150; ++i) {
+    const [start, target] = [tempo(), tempo()];
+    const {outcome, text} = core.comparison(start, target);
+    assert.equal(outcome, OUTCOMES.COMPARISON_DONE, `${start} ${target}`);
+    assertSameComparison(text, program(start, target, '--delta'), `${start} ${target}`);
+  }
+});
