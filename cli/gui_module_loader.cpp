@@ -104,7 +104,9 @@ bool display_named()
             return true;
         }
     }
-    return false;
+    // Qt connects to the compositor's default socket in a Wayland session.
+    const char* session = std::getenv("XDG_SESSION_TYPE");
+    return session != nullptr && std::string_view(session) == "wayland";
 #endif
 }
 

@@ -27,7 +27,7 @@ void message_handler(QtMsgType type, const QMessageLogContext& context, const QS
     const QString first_line = message.section(QLatin1Char('\n'), 0, 0);
     if (type == QtFatalMsg) {
         const QString& reason = first_platform_warning.isEmpty() ? first_line : first_platform_warning;
-        std::fprintf(stderr, "tempolift : impossible d’ouvrir la fenêtre\n%s\n", reason.toUtf8().constData());
+        report_window_failure(reason.toUtf8().constData());
         std::_Exit(1);
     }
     if (!starting) {
@@ -39,6 +39,11 @@ void message_handler(QtMsgType type, const QMessageLogContext& context, const QS
 }
 
 }  // namespace
+
+void report_window_failure(const char* reason)
+{
+    std::fprintf(stderr, "tempolift : impossible d’ouvrir la fenêtre\n%s\n", reason);
+}
 
 int run_gui(const QString& image_path)
 {

@@ -259,10 +259,17 @@ INSTANTIATE_TEST_SUITE_P(
         PlatformCase{"named_xcb_without_server", {{"QT_QPA_PLATFORM", "xcb"}, {"DISPLAY", ":249"}}, {"128"}, "table_128_span12.txt", ""},
         PlatformCase{"default_xcb_without_server", {{"DISPLAY", ":249"}}, {"128"}, "table_128_span12.txt", ""},
         PlatformCase{"xcb_then_offscreen", {{"QT_QPA_PLATFORM", "xcb;offscreen"}, {"DISPLAY", ":249"}}, {"128"}, "table_128_span12.txt", ""},
-        PlatformCase{"unknown_platform", {{"QT_QPA_PLATFORM", "no-such-platform"}}, {}, "",
-                     "Could not find the Qt platform plugin \"no-such-platform\" in \"\""},
-        PlatformCase{"unknown_platform_failed_comparison", {{"QT_QPA_PLATFORM", "no-such-platform"}}, {"0", "170", "--delta"}, "",
-                     "Could not find the Qt platform plugin \"no-such-platform\" in \"\""},
+        // Qt reads the names in any case, and skips empty parts.
+        PlatformCase{"upper_case_offscreen", {{"QT_QPA_PLATFORM", "OFFSCREEN"}}, {"128"}, "table_128_span12.txt", ""},
+        PlatformCase{"capitalised_minimal", {{"QT_QPA_PLATFORM", "Minimal"}}, {}, "usage.txt", ""},
+        PlatformCase{"leading_colon_offscreen", {{"QT_QPA_PLATFORM", ":offscreen"}}, {"128"}, "table_128_span12.txt", ""},
+        PlatformCase{"upper_case_xcb_without_server", {{"QT_QPA_PLATFORM", "XCB"}, {"DISPLAY", ":249"}}, {"128"}, "table_128_span12.txt", ""},
+        // A platform Qt has no plugin for is passed over, as Qt passes it
+        // over; with none left, the text reports print.
+        PlatformCase{"unknown_platform", {{"QT_QPA_PLATFORM", "no-such-platform"}}, {}, "usage.txt", ""},
+        PlatformCase{"unknown_platform_failed_comparison", {{"QT_QPA_PLATFORM", "no-such-platform"}}, {"0", "170", "--delta"}, "usage.txt", ""},
+        PlatformCase{"unknown_then_offscreen", {{"QT_QPA_PLATFORM", "no-such-platform;offscreen"}}, {"128"}, "table_128_span12.txt", ""},
+        PlatformCase{"wayland_without_compositor", {{"QT_QPA_PLATFORM", "wayland"}, {"XDG_RUNTIME_DIR", "/nonexistent"}}, {"128"}, "table_128_span12.txt", ""},
         // Opens, then has no screen to put the window on.
         PlatformCase{"linuxfb_without_framebuffer", {{"QT_QPA_PLATFORM", "linuxfb:fb=/nonexistent/fb0"}}, {"128"}, "",
                      "Cannot create window: no screens available"}),

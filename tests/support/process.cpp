@@ -115,7 +115,7 @@ ProcessResult run_process(const std::string& path, const std::vector<std::string
 
 std::vector<std::string> display_variables()
 {
-    return {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"};
+    return {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_SESSION_TYPE"};
 }
 
 std::string read_file(const std::string& path)
