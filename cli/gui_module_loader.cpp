@@ -3,13 +3,18 @@
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
+#include <string_view>
 
 #ifdef _WIN32
 #include <windows.h>
 #else
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #endif
 
+#include "binary_extent.hpp"
 #include "executable_dir.hpp"
 #include "interface/gui_module.h"
 #include "resource_path.hpp"
@@ -34,8 +39,52 @@ void* symbol(void* handle, const char* name)
 #endif
 }
 
+// Whether path is a regular file that holds all its headers declare: a
+// loader maps a truncated library all the same, and the program would die of
+// SIGBUS on its first missing page; it opens a FIFO and waits for a writer.
+// Anything else counts as no module.
+bool complete_module_file(const std::filesystem::path& path)
+{
+#ifdef _WIN32
+    const HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        return false;
+    }
+    LARGE_INTEGER size{};
+    const bool complete = GetFileType(file) == FILE_TYPE_DISK && GetFileSizeEx(file, &size) &&
+                          headers_fit(static_cast<std::uint64_t>(size.QuadPart), [file](std::uint64_t offset, std::span<std::byte> out) {
+                              OVERLAPPED at{};
+                              at.Offset = static_cast<DWORD>(offset);
+                              at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+                              DWORD got = 0;
+                              return ReadFile(file, out.data(), static_cast<DWORD>(out.size()), &got, &at) &&
+                                     got == out.size();
+                          });
+    CloseHandle(file);
+    return complete;
+#else
+    // Without waiting for a writer, should it be a FIFO.
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        return false;
+    }
+    struct stat status {};
+    const bool complete = fstat(fd, &status) == 0 && S_ISREG(status.st_mode) &&
+                          headers_fit(static_cast<std::uint64_t>(status.st_size), [fd](std::uint64_t offset, std::span<std::byte> out) {
+                              return pread(fd, out.data(), out.size(), static_cast<off_t>(offset)) ==
+                                     static_cast<ssize_t>(out.size());
+                          });
+    close(fd);
+    return complete;
+#endif
+}
+
 void* open_library(const std::filesystem::path& path)
 {
+    if (!complete_module_file(path)) {
+        return nullptr;
+    }
 #ifdef _WIN32
     // The module's own dependencies from its folder and the system's only,
     // never from the current folder or PATH.

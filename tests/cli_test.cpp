@@ -3,12 +3,17 @@
 #include <gtest/gtest.h>
 #include <langinfo.h>
 #include <locale.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <csignal>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -319,6 +324,70 @@ INSTANTIATE_TEST_SUITE_P(Modules, CliWithForeignModule,
                              std::string name = case_info.param.library;
                              return name.substr(3, name.find('.') - 3);
                          });
+
+#ifdef TEMPOLIFT_GUI_MODULE
+// The window module is loaded only from a regular file that holds all its
+// headers declare: a truncated copy would be mapped and the program killed by
+// SIGBUS; a FIFO of its name would keep it waiting for a writer.
+class CliWithDamagedModule : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir_ = std::filesystem::path(::testing::TempDir()) / ("damaged_module_" + std::to_string(getpid()));
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directories(dir_);
+        std::filesystem::copy_file(TEMPOLIFT_EXE, dir_ / "tempolift");
+    }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
+
+    std::filesystem::path module() const { return dir_ / TEMPOLIFT_MODULE_FILE; }
+
+    // With a display named, so that the executable looks for its module.
+    ProcessResult run(const std::vector<std::string>& args) const
+    {
+        ProcessOptions options;
+        options.unset_env = display_variables();
+        options.set_env = {{"DISPLAY", ":249"}};
+        options.hang_limit = std::chrono::seconds(20);
+        return run_process(dir_ / "tempolift", args, options);
+    }
+
+    void expect_table_without_window(const std::string& what) const
+    {
+        const ProcessResult result = run({"128", "0"});
+        EXPECT_EQ(result.signal, 0) << what;
+        EXPECT_EQ(result.out, golden("table_128_span0.txt")) << what;
+        EXPECT_EQ(result.err, "") << what;
+        EXPECT_EQ(result.exit_code, 0) << what;
+    }
+
+private:
+    std::filesystem::path dir_;
+};
+
+TEST_F(CliWithDamagedModule, ATruncatedModuleIsNoWindow)
+{
+    const std::string whole = read_file(TEMPOLIFT_GUI_MODULE);
+    for (const std::size_t size : {std::size_t{1000}, std::size_t{4096}, std::size_t{65536}, std::size_t{170000},
+                                   whole.size() - 1}) {
+        std::filesystem::remove(module());
+        std::ofstream(module(), std::ios::binary).write(whole.data(), static_cast<std::streamsize>(size));
+        expect_table_without_window(std::to_string(size) + " of " + std::to_string(whole.size()) + " bytes");
+    }
+}
+
+TEST_F(CliWithDamagedModule, AModuleThatIsNoRegularFileIsNoWindow)
+{
+    ASSERT_EQ(mkfifo(module().c_str(), 0600), 0);
+    expect_table_without_window("a FIFO");
+    std::filesystem::remove(module());
+    std::filesystem::create_directory(module());
+    expect_table_without_window("a folder");
+    std::filesystem::remove(module());
+    std::filesystem::create_symlink("/dev/zero", module());
+    expect_table_without_window("a device");
+}
+#endif
 
 }  // namespace
 }  // namespace tempolift::testing
