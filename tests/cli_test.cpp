@@ -389,5 +389,35 @@ TEST_F(CliWithDamagedModule, AModuleThatIsNoRegularFileIsNoWindow)
 }
 #endif
 
+// However far memory runs out, the program ends with a French line and
+// status 1, or prints its whole report; never an English line or a signal.
+TEST(CliOutOfMemory, SaysSoInFrench)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer reserves far more address space than these limits allow";
+#else
+    const std::string whole = run_without_display({"128", "12287"}).out;
+    int ran_out = 0;
+    for (std::uint64_t kib = 3000; kib <= 12000; kib += 250) {
+        ProcessOptions options;
+        options.address_space_limit = kib * 1024;
+        const ProcessResult result = run_without_display({"128", "12287"}, options);
+        if (result.exit_code == 127 && result.err.find("error while loading shared libraries") != std::string::npos) {
+            continue;  // too little for the system's loader to map the program at all
+        }
+        EXPECT_EQ(result.signal, 0) << kib << " KiB: " << result.err;
+        if (result.exit_code == 0) {
+            EXPECT_EQ(result.out, whole) << kib << " KiB";
+            EXPECT_EQ(result.err, "") << kib << " KiB";
+        } else {
+            ++ran_out;
+            EXPECT_EQ(result.err, "tempolift: mémoire insuffisante\n") << kib << " KiB";
+            EXPECT_EQ(result.exit_code, 1) << kib << " KiB";
+        }
+    }
+    EXPECT_GT(ran_out, 0) << "no limit made the program run out of memory";
+#endif
+}
+
 }  // namespace
 }  // namespace tempolift::testing
