@@ -1,5 +1,7 @@
 #include "gui_module_loader.hpp"
 
+#include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -51,16 +53,16 @@ bool complete_module_file(const std::filesystem::path& path)
     if (file == INVALID_HANDLE_VALUE) {
         return false;
     }
+    const auto read_at = [file](std::uint64_t offset, std::span<std::byte> out) {
+        OVERLAPPED at{};
+        at.Offset = static_cast<DWORD>(offset);
+        at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+        DWORD got = 0;
+        return ReadFile(file, out.data(), static_cast<DWORD>(out.size()), &got, &at) && got == out.size();
+    };
     LARGE_INTEGER size{};
     const bool complete = GetFileType(file) == FILE_TYPE_DISK && GetFileSizeEx(file, &size) &&
-                          headers_fit(static_cast<std::uint64_t>(size.QuadPart), [file](std::uint64_t offset, std::span<std::byte> out) {
-                              OVERLAPPED at{};
-                              at.Offset = static_cast<DWORD>(offset);
-                              at.OffsetHigh = static_cast<DWORD>(offset >> 32);
-                              DWORD got = 0;
-                              return ReadFile(file, out.data(), static_cast<DWORD>(out.size()), &got, &at) &&
-                                     got == out.size();
-                          });
+                          headers_fit(static_cast<std::uint64_t>(size.QuadPart), read_at);
     CloseHandle(file);
     return complete;
 #else
@@ -69,12 +71,24 @@ bool complete_module_file(const std::filesystem::path& path)
     if (fd < 0) {
         return false;
     }
+    const auto read_at = [fd](std::uint64_t offset, std::span<std::byte> out) {
+        // Through a buffer of fixed size, which the fortified pread checks.
+        std::array<std::byte, 4096> chunk;
+        while (!out.empty()) {
+            const ssize_t got = pread(fd, chunk.data(), std::min(out.size(), chunk.size()), static_cast<off_t>(offset));
+            if (got <= 0) {
+                return false;
+            }
+            const auto size = static_cast<std::size_t>(got);
+            std::copy_n(chunk.begin(), size, out.begin());
+            out = out.subspan(size);
+            offset += size;
+        }
+        return true;
+    };
     struct stat status {};
     const bool complete = fstat(fd, &status) == 0 && S_ISREG(status.st_mode) &&
-                          headers_fit(static_cast<std::uint64_t>(status.st_size), [fd](std::uint64_t offset, std::span<std::byte> out) {
-                              return pread(fd, out.data(), out.size(), static_cast<off_t>(offset)) ==
-                                     static_cast<ssize_t>(out.size());
-                          });
+                          headers_fit(static_cast<std::uint64_t>(status.st_size), read_at);
     close(fd);
     return complete;
 #endif

@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <new>
@@ -53,7 +55,11 @@ int run(ReadWords read_words)
         // An array too large to ask for at all.
         tempolift::write_standard_error(out_of_memory_text);
     } catch (const std::exception& error) {
-        tempolift::write_standard_error(std::string("tempolift: erreur inattendue : ") + error.what() + "\n");
+        // Into a buffer of its own, the reason cut short to fit: nothing to
+        // allocate while failing.
+        char line[512];
+        const int length = std::snprintf(line, sizeof line, "tempolift: erreur inattendue : %.400s\n", error.what());
+        tempolift::write_standard_error({line, static_cast<std::size_t>(std::max(length, 0))});
     } catch (...) {
         tempolift::write_standard_error("tempolift: erreur inattendue\n");
     }
