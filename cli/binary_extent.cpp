@@ -154,9 +154,13 @@ bool pe_fits(const FileBytes& file)
     if (!optional || !file.holds(0, field(*optional, size_of_headers, 4, false))) {
         return false;
     }
-    // Each symbol takes 18 bytes; the string table's 4-byte length follows.
-    if (symbol_table != 0 && !file.holds(symbol_table, symbol_count * 18 + 4)) {
-        return false;
+    // Each symbol takes 18 bytes; the string table follows, its length (its
+    // own 4 bytes included) first.
+    if (symbol_table != 0) {
+        const auto strings = file.read(symbol_table + symbol_count * 18, 4);
+        if (!strings || !file.holds(symbol_table + symbol_count * 18, field(*strings, 0, 4, false))) {
+            return false;
+        }
     }
     constexpr std::size_t section_size = 40;
     const auto sections = file.read(optional_offset + optional_size, section_count * section_size);
