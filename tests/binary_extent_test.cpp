@@ -210,8 +210,8 @@ TEST(FileExtent, OtherFilesDoNotFit)
 {
     for (const std::string& text :
          std::vector<std::string>{"", "#!/bin/sh\n", "MZ", "\x7f" "ELF", std::string(4096, '\0')}) {
-        Bytes file(text.size());
-        std::memcpy(file.data(), text.data(), text.size());
+        Bytes file;
+        std::transform(text.begin(), text.end(), std::back_inserter(file), [](char c) { return std::byte(c); });
         EXPECT_FALSE(fits(file)) << text.size() << " bytes";
     }
 }
@@ -219,9 +219,9 @@ TEST(FileExtent, OtherFilesDoNotFit)
 Bytes read_bytes(const std::filesystem::path& path)
 {
     std::ifstream in(path, std::ios::binary);
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    Bytes bytes(text.size());
-    std::memcpy(bytes.data(), text.data(), text.size());
+    Bytes bytes;
+    std::transform(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>(), std::back_inserter(bytes),
+                   [](char c) { return std::byte(c); });
     return bytes;
 }
 
