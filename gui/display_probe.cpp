@@ -178,21 +178,19 @@ std::vector<std::string> platform_candidates()
     return candidates;
 }
 
-bool display_reachable(const PluginCheck& plugin_loads)
+bool display_reachable(const PluginCheck& plugin_installed)
 {
     const auto deadline = Clock::now() + probe_time_limit;
     for (const std::string& name : platform_candidates()) {
         if (name == "offscreen" || name == "minimal") {
-            if (plugin_loads(name)) {
+            if (plugin_installed(name)) {
                 return false;
             }
             continue;
         }
         // Qt goes on to the next candidate when a plugin is missing or its
-        // display server does not answer. The server is asked first: it
-        // costs less than loading the plugin, and when it does not answer
-        // the program goes on to a text report.
-        if (display_server_answers(name, deadline).value_or(true) && plugin_loads(name)) {
+        // display server does not answer.
+        if (plugin_installed(name) && display_server_answers(name, deadline).value_or(true)) {
             return true;
         }
     }

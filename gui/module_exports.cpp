@@ -20,7 +20,7 @@ Q_DECL_EXPORT int tempolift_gui_display_reachable() noexcept
     // A probe that cannot run (no thread, no memory left) has found no
     // display: the text reports print.
     try {
-        return tempolift::display_reachable(tempolift::platform_plugin_loads) ? 1 : 0;
+        return tempolift::display_reachable(tempolift::platform_plugin_installed) ? 1 : 0;
     } catch (...) {
         return 0;
     }

@@ -43,7 +43,7 @@ QStringList plugin_folders()
 
 }  // namespace
 
-bool platform_plugin_loads(std::string_view name)
+bool platform_plugin_installed(std::string_view name)
 {
     const QString wanted = QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
     for (const QStaticPlugin& plugin : QPluginLoader::staticPlugins()) {
@@ -60,9 +60,8 @@ bool platform_plugin_loads(std::string_view name)
             if (file.endsWith(QLatin1StringView(".avx2")) || file.endsWith(QLatin1StringView(".avx512"))) {
                 continue;
             }
-            QPluginLoader plugin(file);
-            if (offers(plugin.metaData(), wanted)) {
-                return plugin.load();
+            if (offers(QPluginLoader(file).metaData(), wanted)) {
+                return true;
             }
         }
     }
