@@ -21,10 +21,10 @@ using PluginCheck = std::function<bool(std::string_view name)>;
 // Whether the window can be shown where Qt will put it, found out before any
 // application object exists and within a short, fixed time. The candidates
 // are tried in Qt's order, and one whose plugin is missing is passed over,
-// as Qt passes over it: xcb counts when the X server
-// answers, Wayland when the compositor answers; offscreen and minimal show
-// nothing to anybody, so they end the probe with no display; any other
-// platform is left to Qt. With no candidate left, there is no display.
+// as Qt passes over it: xcb counts when the X server answers, Wayland when
+// the compositor answers; offscreen and minimal show nothing to anybody, so
+// they end the probe with no display; any other platform is left to Qt.
+// With no candidate left, there is no display.
 bool display_reachable(const PluginCheck& plugin_installed);
 
 // The longest a probe waits for a display that accepts connections but

@@ -68,14 +68,20 @@ done
 [ "$qt_crashes" -eq 0 ] || echo "NOTE: Qt's screen set-up crashed $qt_crashes times out of 25 (SIGSEGV in QXcbScreen::updateColorSpaceAndEdid)"
 
 # A server that accepts connections but never answers: the probe gives up
-# and the table prints (timeout only keeps a hang from stalling the suite).
+# and the table prints (timeout only keeps a hang from stalling the suite),
+# whether xcb is Qt's own choice or named, in any case.
 start_xvfb "$work"
 kill -STOP "$xvfb_pid"
-status=0
-DISPLAY=$xvfb_display timeout 20 "$exe" 128 >"$work/stopped.out" 2>"$work/stopped.err" || status=$?
-[ "$status" -eq 0 ] || fail "stopped server: status $status, not 0; stderr: $(cat "$work/stopped.err")"
-cmp -s "$work/stopped.out" "$golden/table_128_span12.txt" || fail "stopped server: the table did not print"
-[ -s "$work/stopped.err" ] && fail "stopped server: stderr is '$(cat "$work/stopped.err")'"
+for platform in "" xcb XCB; do
+    status=0
+    DISPLAY=$xvfb_display QT_QPA_PLATFORM=$platform timeout 20 "$exe" 128 >"$work/stopped.out" 2>"$work/stopped.err" ||
+        status=$?
+    [ "$status" -eq 0 ] || fail "stopped server, '$platform': status $status, not 0; stderr: $(cat "$work/stopped.err")"
+    cmp -s "$work/stopped.out" "$golden/table_128_span12.txt" || fail "stopped server, '$platform': the table did not print"
+    if [ -s "$work/stopped.err" ]; then
+        fail "stopped server, '$platform': stderr is '$(cat "$work/stopped.err")'"
+    fi
+done
 stop_xvfb
 
 finish_checks "display faults: every case ended as expected"
