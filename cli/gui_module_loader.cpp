@@ -1,15 +1,22 @@
 #include "gui_module_loader.hpp"
 
+#include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
+#include <string_view>
 
 #ifdef _WIN32
 #include <windows.h>
 #else
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #endif
 
+#include "binary_extent.hpp"
 #include "executable_dir.hpp"
 #include "interface/gui_module.h"
 #include "resource_path.hpp"
@@ -34,8 +41,64 @@ void* symbol(void* handle, const char* name)
 #endif
 }
 
+// Whether path is a regular file that holds all its headers declare: a
+// loader maps a truncated library all the same, and the program would die of
+// SIGBUS on its first missing page; it opens a FIFO and waits for a writer.
+// Anything else counts as no module.
+bool complete_module_file(const std::filesystem::path& path)
+{
+#ifdef _WIN32
+    const HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        return false;
+    }
+    const auto read_at = [file](std::uint64_t offset, std::span<std::byte> out) {
+        OVERLAPPED at{};
+        at.Offset = static_cast<DWORD>(offset);
+        at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+        DWORD got = 0;
+        return ReadFile(file, out.data(), static_cast<DWORD>(out.size()), &got, &at) && got == out.size();
+    };
+    LARGE_INTEGER size{};
+    const bool complete = GetFileType(file) == FILE_TYPE_DISK && GetFileSizeEx(file, &size) &&
+                          headers_fit(static_cast<std::uint64_t>(size.QuadPart), read_at);
+    CloseHandle(file);
+    return complete;
+#else
+    // Without waiting for a writer, should it be a FIFO.
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        return false;
+    }
+    const auto read_at = [fd](std::uint64_t offset, std::span<std::byte> out) {
+        // Through a buffer of fixed size, which the fortified pread checks.
+        std::array<std::byte, 4096> chunk;
+        while (!out.empty()) {
+            const ssize_t got = pread(fd, chunk.data(), std::min(out.size(), chunk.size()), static_cast<off_t>(offset));
+            if (got <= 0) {
+                return false;
+            }
+            const auto size = static_cast<std::size_t>(got);
+            std::copy_n(chunk.begin(), size, out.begin());
+            out = out.subspan(size);
+            offset += size;
+        }
+        return true;
+    };
+    struct stat status {};
+    const bool complete = fstat(fd, &status) == 0 && S_ISREG(status.st_mode) &&
+                          headers_fit(static_cast<std::uint64_t>(status.st_size), read_at);
+    close(fd);
+    return complete;
+#endif
+}
+
 void* open_library(const std::filesystem::path& path)
 {
+    if (!complete_module_file(path)) {
+        return nullptr;
+    }
 #ifdef _WIN32
     // The module's own dependencies from its folder and the system's only,
     // never from the current folder or PATH.
@@ -104,7 +167,9 @@ bool display_named()
             return true;
         }
     }
-    return false;
+    // Qt connects to the compositor's default socket in a Wayland session.
+    const char* session = std::getenv("XDG_SESSION_TYPE");
+    return session != nullptr && std::string_view(session) == "wayland";
 #endif
 }
 

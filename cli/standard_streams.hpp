@@ -10,8 +10,9 @@ namespace tempolift {
 // On POSIX systems a parent may start the program with descriptor 0, 1 or 2
 // closed; the next descriptor opened (the display probe's X connection, say)
 // would then stand in for it, and a report would go into that socket. A
-// closed one is taken by /dev/null, opened the other way round, so that
-// writing a report to it still fails as writing to a closed descriptor does.
+// closed one is taken by /dev/null opened the other way round, or by the
+// wrong end of a pipe where there is no /dev/null, so that writing a report
+// to it still fails as writing to a closed descriptor does.
 void prepare_standard_streams();
 
 // Called as the window is about to open. On Windows the executable is a

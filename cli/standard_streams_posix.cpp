@@ -8,25 +8,37 @@
 #include <cstring>
 
 namespace tempolift {
+namespace {
 
-void prepare_standard_streams()
+// Puts on the free descriptor fd one that reaches nobody and fails as the
+// closed one did: /dev/null opened the other way round (input for writing,
+// an output for reading), or, where there is no /dev/null (a container
+// with an empty /dev), the wrong end of a pipe whose other end is closed.
+void occupy(int fd)
 {
-    // Input is opened for writing only and the outputs for reading only:
-    // taken, yet as unusable as they were.
-    constexpr int modes[] = {O_WRONLY, O_RDONLY, O_RDONLY};
-    for (int fd = 0; fd <= 2; ++fd) {
-        if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) {
-            continue;
+    const bool is_input = fd == STDIN_FILENO;
+    // open() and pipe() take the lowest free descriptors, fd among them.
+    const int null_device = open("/dev/null", is_input ? O_WRONLY : O_RDONLY);
+    if (null_device >= 0) {
+        if (null_device != fd) {
+            close(null_device);
         }
-        // open() takes the lowest free descriptor, which is this one.
-        const int taken = open("/dev/null", modes[fd]);
-        if (taken != fd && taken >= 0) {
-            close(taken);
-        }
+        return;
+    }
+    int ends[2];
+    if (pipe(ends) != 0) {
+        return;
+    }
+    const int kept = is_input ? ends[1] : ends[0];
+    const int other = is_input ? ends[0] : ends[1];
+    if (kept != fd) {
+        dup2(kept, fd);
+        close(kept);
+    }
+    if (other != fd) {
+        close(other);
     }
 }
-
-namespace {
 
 std::optional<WriteFailure> write_all(int fd, std::string_view text)
 {
@@ -55,6 +67,15 @@ std::optional<WriteFailure> write_all(int fd, std::string_view text)
 }
 
 }  // namespace
+
+void prepare_standard_streams()
+{
+    for (int fd = 0; fd <= 2; ++fd) {
+        if (fcntl(fd, F_GETFD) == -1 && errno == EBADF) {
+            occupy(fd);
+        }
+    }
+}
 
 std::optional<WriteFailure> write_standard_output(std::string_view text)
 {

@@ -1,8 +1,9 @@
 #include "display_probe.hpp"
 
+#include <algorithm>
 #include <cstdlib>
 #include <optional>
-#include <string_view>
+#include <utility>
 
 #if defined(__unix__) && !defined(__APPLE__)
 #include <poll.h>
@@ -50,11 +51,14 @@ bool ready_before(int fd, short events, Clock::time_point deadline)
 // connection but never answers.
 bool wayland_reachable(Clock::time_point deadline)
 {
-    const char* display = variable("WAYLAND_DISPLAY");
+    // The socket's path as libwayland makes it: WAYLAND_DISPLAY even when
+    // empty, else wayland-0; in XDG_RUNTIME_DIR, which must be absolute,
+    // unless the name is a path itself.
+    const char* display = std::getenv("WAYLAND_DISPLAY");
     std::string path = display != nullptr ? display : "wayland-0";
-    if (path.front() != '/') {
-        const char* runtime_dir = variable("XDG_RUNTIME_DIR");
-        if (runtime_dir == nullptr) {
+    if (!path.starts_with('/')) {
+        const char* runtime_dir = std::getenv("XDG_RUNTIME_DIR");
+        if (runtime_dir == nullptr || runtime_dir[0] != '/') {
             return false;
         }
         path = std::string(runtime_dir) + "/" + path;
@@ -115,10 +119,18 @@ bool x11_reachable(Clock::time_point deadline)
 }
 #endif
 
-// Qt's platform plugins take options after a colon: "linuxfb:fb=/dev/fb1".
-std::string_view plugin_name(std::string_view candidate)
+// What Qt does to each entry of QT_QPA_PLATFORM: the name is what comes
+// before the options ("linuxfb:fb=/dev/fb1"), empty parts skipped (so
+// ":offscreen" names offscreen), in lower case.
+std::string plugin_name(std::string_view entry)
 {
-    return candidate.substr(0, candidate.find(':'));
+    while (entry.starts_with(':')) {
+        entry.remove_prefix(1);
+    }
+    std::string name(entry.substr(0, entry.find(':')));
+    std::transform(name.begin(), name.end(), name.begin(),
+                   [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
+    return name;
 }
 
 // Whether the display server of a platform answers; nothing for a platform
@@ -146,36 +158,39 @@ std::vector<std::string> platform_candidates()
         std::string_view rest = named;
         while (!rest.empty()) {
             const auto end = rest.find(';');
-            if (end != 0) {
-                candidates.emplace_back(rest.substr(0, end));
+            if (std::string name = plugin_name(rest.substr(0, end)); !name.empty()) {
+                candidates.push_back(std::move(name));
             }
             rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
         }
         return candidates;
     }
 #ifdef TEMPOLIFT_PROBE_DISPLAYS
+    // Set counts, even empty, as for Qt.
     const char* session = std::getenv("XDG_SESSION_TYPE");
     if (std::getenv("WAYLAND_DISPLAY") != nullptr || (session != nullptr && std::string_view(session) == "wayland")) {
         candidates.emplace_back("wayland");
     }
     candidates.emplace_back("xcb");
 #else
-    candidates.emplace_back("native");  // the system's own desktop
+    candidates.emplace_back("windows");  // the one other system built for
 #endif
     return candidates;
 }
 
-bool display_reachable()
+bool display_reachable(const PluginCheck& plugin_installed)
 {
     const auto deadline = Clock::now() + probe_time_limit;
-    for (const std::string& candidate : platform_candidates()) {
-        const std::string_view name = plugin_name(candidate);
+    for (const std::string& name : platform_candidates()) {
         if (name == "offscreen" || name == "minimal") {
-            return false;
+            if (plugin_installed(name)) {
+                return false;
+            }
+            continue;
         }
-        // Qt goes on to the next candidate when a display server does not
-        // answer.
-        if (display_server_answers(name, deadline).value_or(true)) {
+        // Qt goes on to the next candidate when a plugin is missing or its
+        // display server does not answer.
+        if (plugin_installed(name) && display_server_answers(name, deadline).value_or(true)) {
             return true;
         }
     }

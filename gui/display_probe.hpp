@@ -1,21 +1,31 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tempolift {
 
-// The platforms Qt will try, in its order: those named in QT_QPA_PLATFORM,
-// or else Wayland when a Wayland session is named and xcb when DISPLAY is.
+// The platform plugins Qt 6.4 will try, in its order, named as Qt looks them
+// up: the entries of QT_QPA_PLATFORM, split at ';' and without their options
+// (after ':'), empty ones skipped, in lower case; without that variable,
+// Wayland when WAYLAND_DISPLAY is set or the session is a Wayland one, then
+// xcb.
 std::vector<std::string> platform_candidates();
 
+// Whether Qt has a platform plugin of this (lower-case) name.
+using PluginCheck = std::function<bool(std::string_view name)>;
+
 // Whether the window can be shown where Qt will put it, found out before any
-// application object exists and within a short, fixed time. Each candidate
-// platform is tried in Qt's order: xcb counts when the X server answers,
-// Wayland when the compositor answers; offscreen and minimal show nothing to
-// anybody, so they count as no display; any other platform is left to Qt.
-bool display_reachable();
+// application object exists and within a short, fixed time. The candidates
+// are tried in Qt's order, and one whose plugin is missing is passed over,
+// as Qt passes over it: xcb counts when the X server answers, Wayland when
+// the compositor answers; offscreen and minimal show nothing to anybody, so
+// they end the probe with no display; any other platform is left to Qt.
+// With no candidate left, there is no display.
+bool display_reachable(const PluginCheck& plugin_installed);
 
 // The longest a probe waits for a display that accepts connections but
 // does not answer (a stopped server).

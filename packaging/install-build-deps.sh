@@ -29,16 +29,20 @@ add_set() {
     run)
         # The compiler, CMake and Ninja; Qt's widgets for the window, xcb for
         # the display probe. Qt's CMake files look for xkbcommon and print
-        # "Could NOT find XKB" without it, which reads like a failure.
-        packages="$packages g++ cmake ninja-build qt6-base-dev libxcb1-dev libxkbcommon-dev"
+        # "Could NOT find XKB" without it, which reads like a failure. Qt's
+        # Wayland plugin, so that a Wayland session gets a window of its own
+        # rather than one through XWayland, or none where there is no XWayland.
+        packages="$packages g++ cmake ninja-build qt6-base-dev libxcb1-dev libxkbcommon-dev qt6-wayland"
         ;;
     test)
-        # GoogleTest; Xvfb for the tests of the real window; clang with its sanitizer and
+        # GoogleTest; Xvfb and a headless weston for the tests of the real
+        # window on X11 and on Wayland, with libweston's headers for the
+        # tests' weston module that closes windows; clang with its sanitizer and
         # libFuzzer runtimes; the package's checks: dpkg-shlibdeps (and file,
         # which it needs), gzip for the changelog and the manual page, man to
         # format the page, the validators of the desktop entry and of the
         # metainfo, lintian.
-        packages="$packages libgtest-dev xvfb clang-14 libclang-rt-14-dev"
+        packages="$packages libgtest-dev xvfb weston libweston-10-dev clang-14 libclang-rt-14-dev"
         packages="$packages dpkg-dev file gzip man-db desktop-file-utils appstream lintian"
         # The French locale, with its decimal comma, for the
         # locale-independence tests.

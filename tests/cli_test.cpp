@@ -3,12 +3,17 @@
 #include <gtest/gtest.h>
 #include <langinfo.h>
 #include <locale.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <csignal>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -259,10 +264,17 @@ INSTANTIATE_TEST_SUITE_P(
         PlatformCase{"named_xcb_without_server", {{"QT_QPA_PLATFORM", "xcb"}, {"DISPLAY", ":249"}}, {"128"}, "table_128_span12.txt", ""},
         PlatformCase{"default_xcb_without_server", {{"DISPLAY", ":249"}}, {"128"}, "table_128_span12.txt", ""},
         PlatformCase{"xcb_then_offscreen", {{"QT_QPA_PLATFORM", "xcb;offscreen"}, {"DISPLAY", ":249"}}, {"128"}, "table_128_span12.txt", ""},
-        PlatformCase{"unknown_platform", {{"QT_QPA_PLATFORM", "no-such-platform"}}, {}, "",
-                     "Could not find the Qt platform plugin \"no-such-platform\" in \"\""},
-        PlatformCase{"unknown_platform_failed_comparison", {{"QT_QPA_PLATFORM", "no-such-platform"}}, {"0", "170", "--delta"}, "",
-                     "Could not find the Qt platform plugin \"no-such-platform\" in \"\""},
+        // Qt reads the names in any case, and skips empty parts.
+        PlatformCase{"upper_case_offscreen", {{"QT_QPA_PLATFORM", "OFFSCREEN"}}, {"128"}, "table_128_span12.txt", ""},
+        PlatformCase{"capitalised_minimal", {{"QT_QPA_PLATFORM", "Minimal"}}, {}, "usage.txt", ""},
+        PlatformCase{"leading_colon_offscreen", {{"QT_QPA_PLATFORM", ":offscreen"}}, {"128"}, "table_128_span12.txt", ""},
+        PlatformCase{"upper_case_xcb_without_server", {{"QT_QPA_PLATFORM", "XCB"}, {"DISPLAY", ":249"}}, {"128"}, "table_128_span12.txt", ""},
+        // A platform Qt has no plugin for is passed over, as Qt passes it
+        // over; with none left, the text reports print.
+        PlatformCase{"unknown_platform", {{"QT_QPA_PLATFORM", "no-such-platform"}}, {}, "usage.txt", ""},
+        PlatformCase{"unknown_platform_failed_comparison", {{"QT_QPA_PLATFORM", "no-such-platform"}}, {"0", "170", "--delta"}, "usage.txt", ""},
+        PlatformCase{"unknown_then_offscreen", {{"QT_QPA_PLATFORM", "no-such-platform;offscreen"}}, {"128"}, "table_128_span12.txt", ""},
+        PlatformCase{"wayland_without_compositor", {{"QT_QPA_PLATFORM", "wayland"}, {"XDG_RUNTIME_DIR", "/nonexistent"}}, {"128"}, "table_128_span12.txt", ""},
         // Opens, then has no screen to put the window on.
         PlatformCase{"linuxfb_without_framebuffer", {{"QT_QPA_PLATFORM", "linuxfb:fb=/nonexistent/fb0"}}, {"128"}, "",
                      "Cannot create window: no screens available"}),
@@ -312,6 +324,100 @@ INSTANTIATE_TEST_SUITE_P(Modules, CliWithForeignModule,
                              std::string name = case_info.param.library;
                              return name.substr(3, name.find('.') - 3);
                          });
+
+#ifdef TEMPOLIFT_GUI_MODULE
+// The window module is loaded only from a regular file that holds all its
+// headers declare: a truncated copy would be mapped and the program killed by
+// SIGBUS; a FIFO of its name would keep it waiting for a writer.
+class CliWithDamagedModule : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir_ = std::filesystem::path(::testing::TempDir()) / ("damaged_module_" + std::to_string(getpid()));
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directories(dir_);
+        std::filesystem::copy_file(TEMPOLIFT_EXE, dir_ / "tempolift");
+    }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
+
+    std::filesystem::path module() const { return dir_ / TEMPOLIFT_MODULE_FILE; }
+
+    // With a display named, so that the executable looks for its module.
+    ProcessResult run(const std::vector<std::string>& args) const
+    {
+        ProcessOptions options;
+        options.unset_env = display_variables();
+        options.set_env = {{"DISPLAY", ":249"}};
+        options.hang_limit = std::chrono::seconds(20);
+        return run_process(dir_ / "tempolift", args, options);
+    }
+
+    void expect_table_without_window(const std::string& what) const
+    {
+        const ProcessResult result = run({"128", "0"});
+        EXPECT_EQ(result.signal, 0) << what;
+        EXPECT_EQ(result.out, golden("table_128_span0.txt")) << what;
+        EXPECT_EQ(result.err, "") << what;
+        EXPECT_EQ(result.exit_code, 0) << what;
+    }
+
+private:
+    std::filesystem::path dir_;
+};
+
+TEST_F(CliWithDamagedModule, ATruncatedModuleIsNoWindow)
+{
+    const std::string whole = read_file(TEMPOLIFT_GUI_MODULE);
+    for (const std::size_t size : {std::size_t{1000}, std::size_t{4096}, std::size_t{65536}, std::size_t{170000},
+                                   whole.size() - 1}) {
+        std::filesystem::remove(module());
+        std::ofstream(module(), std::ios::binary).write(whole.data(), static_cast<std::streamsize>(size));
+        expect_table_without_window(std::to_string(size) + " of " + std::to_string(whole.size()) + " bytes");
+    }
+}
+
+TEST_F(CliWithDamagedModule, AModuleThatIsNoRegularFileIsNoWindow)
+{
+    ASSERT_EQ(mkfifo(module().c_str(), 0600), 0);
+    expect_table_without_window("a FIFO");
+    std::filesystem::remove(module());
+    std::filesystem::create_directory(module());
+    expect_table_without_window("a folder");
+    std::filesystem::remove(module());
+    std::filesystem::create_symlink("/dev/zero", module());
+    expect_table_without_window("a device");
+}
+#endif
+
+// However far memory runs out, the program ends with a French line and
+// status 1, or prints its whole report; never an English line or a signal.
+TEST(CliOutOfMemory, SaysSoInFrench)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer reserves far more address space than these limits allow";
+#else
+    const std::string whole = run_without_display({"128", "12287"}).out;
+    int ran_out = 0;
+    for (std::uint64_t kib = 3000; kib <= 12000; kib += 250) {
+        ProcessOptions options;
+        options.address_space_limit = kib * 1024;
+        const ProcessResult result = run_without_display({"128", "12287"}, options);
+        if (result.exit_code == 127 && result.err.find("error while loading shared libraries") != std::string::npos) {
+            continue;  // too little for the system's loader to map the program at all
+        }
+        EXPECT_EQ(result.signal, 0) << kib << " KiB: " << result.err;
+        if (result.exit_code == 0) {
+            EXPECT_EQ(result.out, whole) << kib << " KiB";
+            EXPECT_EQ(result.err, "") << kib << " KiB";
+        } else {
+            ++ran_out;
+            EXPECT_EQ(result.err, "tempolift: mémoire insuffisante\n") << kib << " KiB";
+            EXPECT_EQ(result.exit_code, 1) << kib << " KiB";
+        }
+    }
+    EXPECT_GT(ran_out, 0) << "no limit made the program run out of memory";
+#endif
+}
 
 }  // namespace
 }  // namespace tempolift::testing

@@ -1,15 +1,19 @@
-// The display probe on its own: which platforms Qt will try, and whether a
-// Wayland compositor that accepts connections but never answers counts.
+// The display probe on its own: which platforms Qt will try, read as Qt reads
+// them; whether a display server that accepts connections but never answers
+// counts; and that a platform whose plugin Qt lacks is passed over.
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <set>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -55,9 +59,19 @@ INSTANTIATE_TEST_SUITE_P(
         CandidateCase{"wayland_display_first", {{"WAYLAND_DISPLAY", "wayland-0"}, {"DISPLAY", ":0"}}, {"wayland", "xcb"}},
         CandidateCase{"wayland_session", {{"XDG_SESSION_TYPE", "wayland"}}, {"wayland", "xcb"}},
         CandidateCase{"x11_session", {{"XDG_SESSION_TYPE", "x11"}, {"DISPLAY", ":0"}}, {"xcb"}},
+        CandidateCase{"wayland_display_in_an_x11_session", {{"XDG_SESSION_TYPE", "x11"}, {"WAYLAND_DISPLAY", "w"}}, {"wayland", "xcb"}},
+        CandidateCase{"empty_wayland_display_is_set", {{"WAYLAND_DISPLAY", ""}}, {"wayland", "xcb"}},
+        CandidateCase{"session_type_is_case_sensitive", {{"XDG_SESSION_TYPE", "Wayland"}}, {"xcb"}},
         CandidateCase{"named_platform_wins", {{"QT_QPA_PLATFORM", "offscreen"}, {"DISPLAY", ":0"}}, {"offscreen"}},
+        CandidateCase{"empty_platform_is_unset", {{"QT_QPA_PLATFORM", ""}, {"DISPLAY", ":0"}}, {"xcb"}},
         CandidateCase{"named_list", {{"QT_QPA_PLATFORM", "wayland;xcb"}}, {"wayland", "xcb"}},
-        CandidateCase{"empty_entries_and_options", {{"QT_QPA_PLATFORM", ";linuxfb:fb=/dev/fb1;"}}, {"linuxfb:fb=/dev/fb1"}}),
+        CandidateCase{"empty_entries_and_options", {{"QT_QPA_PLATFORM", ";linuxfb:fb=/dev/fb1;"}}, {"linuxfb"}},
+        // Qt lower-cases the names, and skips empty parts before and between
+        // the options.
+        CandidateCase{"upper_case", {{"QT_QPA_PLATFORM", "OFFSCREEN"}}, {"offscreen"}},
+        CandidateCase{"mixed_case_list", {{"QT_QPA_PLATFORM", "XCB;Minimal:enable_fonts"}}, {"xcb", "minimal"}},
+        CandidateCase{"leading_colons", {{"QT_QPA_PLATFORM", ":offscreen;::xcb:"}}, {"offscreen", "xcb"}},
+        CandidateCase{"only_separators", {{"QT_QPA_PLATFORM", ";:;::"}}, {}}),
     [](const ::testing::TestParamInfo<CandidateCase>& case_info) { return std::string(case_info.param.name); });
 
 // A Unix socket in a folder of its own, listening; answers each connection
@@ -90,6 +104,8 @@ public:
     }
     ~FakeCompositor()
     {
+        // Wakes the server thread when nobody connected.
+        shutdown(fd_, SHUT_RDWR);
         if (server_.joinable()) {
             server_.join();
         }
@@ -105,35 +121,117 @@ private:
     std::thread server_;
 };
 
+// A listening socket in the abstract namespace, where libxcb looks first for
+// display :number; it accepts connections and never answers, as a stopped X
+// server does. Nothing is written to the file system.
+class SilentXServer {
+public:
+    SilentXServer()
+    {
+        fd_ = socket(AF_UNIX, SOCK_STREAM, 0);
+        for (number_ = 4000 + getpid() % 1000; number_ < 6000; ++number_) {
+            sockaddr_un address{};
+            address.sun_family = AF_UNIX;
+            const std::string name = "/tmp/.X11-unix/X" + std::to_string(number_);
+            std::memcpy(address.sun_path + 1, name.data(), name.size());
+            const auto length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size());
+            if (bind(fd_, reinterpret_cast<const sockaddr*>(&address), length) == 0) {
+                break;
+            }
+        }
+        listen(fd_, 4);
+    }
+    ~SilentXServer() { close(fd_); }
+    std::string display() const { return ":" + std::to_string(number_); }
+
+private:
+    int fd_ = -1;
+    int number_ = 0;
+};
+
+// The platform plugins a Qt installation has, by name.
+PluginCheck installed(std::set<std::string, std::less<>> names)
+{
+    return [names = std::move(names)](std::string_view name) { return names.contains(name); };
+}
+
+const PluginCheck debian_qt = installed({"xcb", "wayland", "offscreen", "minimal", "linuxfb", "vnc", "eglfs"});
+const PluginCheck qt_without_wayland = installed({"xcb", "offscreen", "minimal", "linuxfb"});
+
 class DisplayReachable : public DisplayEnvironment {};
 
 TEST_F(DisplayReachable, ACompositorThatAnswersCounts)
 {
     const FakeCompositor compositor(true);
     use({{"XDG_RUNTIME_DIR", compositor.dir()}, {"WAYLAND_DISPLAY", "wayland-test"}});
-    EXPECT_TRUE(display_reachable());
+    EXPECT_TRUE(display_reachable(debian_qt));
 }
 
 TEST_F(DisplayReachable, ASocketThatNeverAnswersIsNoDisplay)
 {
     const FakeCompositor silent(false);
     use({{"XDG_RUNTIME_DIR", silent.dir()}, {"WAYLAND_DISPLAY", "wayland-test"}});
-    EXPECT_FALSE(display_reachable());
+    EXPECT_FALSE(display_reachable(debian_qt));
+}
+
+TEST_F(DisplayReachable, ACompositorWithoutQtsPluginIsPassedOver)
+{
+    const FakeCompositor compositor(true);
+    use({{"XDG_RUNTIME_DIR", compositor.dir()}, {"WAYLAND_DISPLAY", "wayland-test"}, {"DISPLAY", ":249"}});
+    EXPECT_FALSE(display_reachable(qt_without_wayland));
+}
+
+// libwayland wants an absolute runtime folder, and takes an empty
+// WAYLAND_DISPLAY as it is, not as wayland-0.
+TEST_F(DisplayReachable, TheCompositorIsLookedForWhereLibwaylandLooks)
+{
+    const FakeCompositor compositor(true);
+    const std::filesystem::path runtime_dir(compositor.dir());
+    const std::string relative = std::filesystem::relative(runtime_dir).string();
+    for (const auto& variables : std::vector<std::vector<std::pair<std::string, std::string>>>{
+             {{"XDG_RUNTIME_DIR", relative}, {"WAYLAND_DISPLAY", "wayland-test"}},
+             {{"XDG_RUNTIME_DIR", compositor.dir()}, {"WAYLAND_DISPLAY", ""}},
+         }) {
+        use(variables);
+        EXPECT_FALSE(display_reachable(debian_qt)) << variables[0].second << " " << variables[1].second;
+    }
 }
 
 TEST_F(DisplayReachable, AWindowNobodySeesIsNoDisplay)
 {
-    for (const char* platform : {"offscreen", "minimal", "offscreen:size=640x480", "xcb;offscreen"}) {
+    for (const char* platform : {"offscreen", "minimal", "offscreen:size=640x480", "xcb;offscreen", "OFFSCREEN",
+                                 "Minimal", ":offscreen", "no-such-platform;offscreen"}) {
         use({{"QT_QPA_PLATFORM", platform}, {"DISPLAY", ":249"}});
-        EXPECT_FALSE(display_reachable()) << platform;
+        EXPECT_FALSE(display_reachable(debian_qt)) << platform;
     }
 }
 
 TEST_F(DisplayReachable, APlatformOfAnotherKindIsLeftToQt)
 {
-    for (const char* platform : {"linuxfb", "vnc", "no-such-platform", "xcb;eglfs"}) {
+    for (const char* platform : {"linuxfb", "vnc", "xcb;eglfs", "LinuxFB", "no-such-platform;vnc"}) {
         use({{"QT_QPA_PLATFORM", platform}, {"DISPLAY", ":249"}});
-        EXPECT_TRUE(display_reachable()) << platform;
+        EXPECT_TRUE(display_reachable(debian_qt)) << platform;
+    }
+}
+
+// Qt goes on to the next name when it has no plugin of a name, and gives up
+// when none is left; the text reports then print.
+TEST_F(DisplayReachable, APlatformQtHasNoPluginForIsPassedOver)
+{
+    for (const char* platform : {"no-such-platform", "wayland", "eglfs;no-such-platform", "vnc;offscreen"}) {
+        use({{"QT_QPA_PLATFORM", platform}});
+        EXPECT_FALSE(display_reachable(qt_without_wayland)) << platform;
+    }
+    use({{"QT_QPA_PLATFORM", "vnc;linuxfb"}});
+    EXPECT_TRUE(display_reachable(qt_without_wayland));
+}
+
+TEST_F(DisplayReachable, AStoppedXServerIsNoDisplayWhateverTheCase)
+{
+    const SilentXServer stopped;
+    for (const char* platform : {"xcb", "XCB", "Xcb:foo"}) {
+        use({{"QT_QPA_PLATFORM", platform}, {"DISPLAY", stopped.display()}});
+        EXPECT_FALSE(display_reachable(debian_qt)) << platform;
     }
 }
 

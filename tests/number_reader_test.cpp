@@ -95,6 +95,12 @@ TEST(ParseSpanField, CutsDecimalsTowardZero)
         {"12,7", 12},   {"1e2", 100},     {"1e18", 1'000'000'000'000'000'000}, {"1e300", kMax},
         {"inf", kMax},  {"-inf", kMin},   {"0.5", 0},      {"abc", std::nullopt}, {"", std::nullopt},
         {"nan", std::nullopt}, {"12a", std::nullopt},
+        // 2^63, the first double beyond int64_t, and its neighbours: the
+        // decimals make them reach the tempo rule, whose double is then held
+        // to the range (converting 2^63 itself would be undefined).
+        {"9223372036854775808.5", kMax}, {"9223372036854775807.5", kMax}, {"9.223372036854775808e18", kMax},
+        {"9223372036854774784.5", 9'223'372'036'854'774'784}, {"-9223372036854775808.5", kMin},
+        {"-9223372036854777856.5", kMin},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(parse_span_field(c.text), c.expected) << c.text;

@@ -43,6 +43,12 @@ case "$depends" in
     *libc6*) ;;
     *) fail "Depends lacks libc6: '$depends'" ;;
 esac
+# Qt's Wayland plugin comes along where apt installs what is recommended.
+recommends=$(dpkg-deb -f "$deb" Recommends)
+case "$recommends" in
+    *qt6-wayland*) ;;
+    *) fail "Recommends lacks qt6-wayland: '$recommends'" ;;
+esac
 version=$(dpkg-deb -f "$deb" Version)
 
 # No error or warning, and none of the findings the package build avoids:
@@ -123,9 +129,10 @@ changelog_version=$(gzip -dc "$root/usr/share/doc/tempolift/changelog.gz" | dpkg
 if [ -n "$window_module" ]; then
     [ -f "$root/usr/$window_module" ] || fail "the package lacks the window module usr/$window_module"
     # The packaged executable must find its module relative to itself: with a
-    # platform Qt cannot open, a loaded module says so in one line and exits 1,
-    # while a module not found would print the usage text instead.
-    QT_QPA_PLATFORM=no-such-platform "$root/usr/bin/tempolift" >"$work/module.out" 2>"$work/module.err" &&
+    # platform Qt has but cannot make the window on (linuxfb without a
+    # framebuffer), a loaded module says so in one line and exits 1, while a
+    # module not found would print the usage text instead.
+    QT_QPA_PLATFORM=linuxfb:fb=/nonexistent/fb0 "$root/usr/bin/tempolift" >"$work/module.out" 2>"$work/module.err" &&
         fail "the packaged executable did not reach its window module: $(cat "$work/module.out")"
     grep -q "^tempolift : impossible d’ouvrir la fenêtre" "$work/module.err" ||
         fail "the packaged window module did not start Qt: $(cat "$work/module.err")"

@@ -44,6 +44,24 @@ TEST_F(ShiftTablePanelTest, StartsWithTheDefaultTableAndARedBaseRow)
     EXPECT_EQ(model.headerData(3, Qt::Horizontal, Qt::DisplayRole).toString(), "BPM");
 }
 
+TEST_F(ShiftTablePanelTest, OnlyTheRowForZeroIsRedWhateverTheSpan)
+{
+    const ShiftTableModel& model = *panel().table_model();
+    for (const int span : {1, 24}) {
+        set_span(QString::number(span));
+        press_return_in_span();
+        ASSERT_EQ(model.rowCount(), 2 * span + 1) << span;
+        for (int row = 0; row < model.rowCount(); ++row) {
+            const QVariant colour = model.data(model.index(row, 0), Qt::ForegroundRole);
+            if (row == span) {
+                EXPECT_EQ(colour.value<QColor>(), QColor("#ff5252")) << span;
+            } else {
+                EXPECT_FALSE(colour.isValid()) << span << ": row " << row;
+            }
+        }
+    }
+}
+
 TEST_F(ShiftTablePanelTest, InvalidBaseShowsTheBoxAndKeepsTheTable)
 {
     const QStringList before = table_rows(window());
@@ -95,7 +113,8 @@ TEST_F(ShiftTablePanelTest, ArrowsStepFromTheShownValueHeldIntoTheirRange)
                  {"100", Qt::Key_Down, "48"}, {"100", Qt::Key_Up, "48"},  {"49", Qt::Key_Down, "48"},
                  {"48", Qt::Key_Up, "48"},   {"1", Qt::Key_Down, "1"},    {"12.7", Qt::Key_Up, "13"},
                  {"abc", Qt::Key_Up, "1"},   {"abc", Qt::Key_Down, "1"},  {"", Qt::Key_Up, "1"},
-                 {"1e30", Qt::Key_Down, "48"}, {"-1e30", Qt::Key_Up, "1"}, {"9223372036854775807", Qt::Key_Up, "48"}};
+                 {"1e30", Qt::Key_Down, "48"}, {"-1e30", Qt::Key_Up, "1"}, {"9223372036854775807", Qt::Key_Up, "48"},
+                 {"9223372036854775808.5", Qt::Key_Down, "48"}, {"-9223372036854775808.5", Qt::Key_Up, "1"}};
     SpanBox& span = *panel().span_box();
     for (const auto& c : cases) {
         set_span(QString::fromUtf8(c.shown));

@@ -2,9 +2,11 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
@@ -14,15 +16,25 @@
 namespace tempolift::testing {
 namespace {
 
-void drain(int out_fd, int err_fd, ProcessResult& result)
+// Reads both outputs to their end; kills the program once the deadline has
+// passed.
+void drain(int out_fd, int err_fd, pid_t pid, std::chrono::steady_clock::time_point deadline, ProcessResult& result)
 {
     pollfd fds[2] = {{out_fd, POLLIN, 0}, {err_fd, POLLIN, 0}};
     std::string* sinks[2] = {&result.out, &result.err};
     int open_count = (out_fd >= 0) + (err_fd >= 0);
     char buf[65536];
+    bool killed = false;
     while (open_count > 0) {
-        if (poll(fds, 2, -1) < 0) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const int ready = poll(fds, 2, killed ? -1 : static_cast<int>(std::max<std::int64_t>(left.count(), 0)));
+        if (ready < 0) {
             throw std::runtime_error("poll failed");
+        }
+        if (ready == 0) {
+            kill(pid, SIGKILL);
+            killed = true;
+            continue;
         }
         for (int i = 0; i < 2; ++i) {
             if (fds[i].fd < 0 || fds[i].revents == 0) {
@@ -62,6 +74,10 @@ ProcessResult run_process(const std::string& path, const std::vector<std::string
             setenv(name.c_str(), value.c_str(), 1);
         }
         std::signal(SIGPIPE, options.ignore_sigpipe ? SIG_IGN : SIG_DFL);
+        if (options.address_space_limit) {
+            const rlimit limit{*options.address_space_limit, *options.address_space_limit};
+            setrlimit(RLIMIT_AS, &limit);
+        }
         const int null_fd = open("/dev/null", O_RDONLY);
         dup2(null_fd, STDIN_FILENO);
         switch (options.stdout_to) {
@@ -102,7 +118,7 @@ ProcessResult run_process(const std::string& path, const std::vector<std::string
         usleep(200'000);
     }
     ProcessResult result;
-    drain(out_pipe[0], err_pipe[0], result);
+    drain(out_pipe[0], err_pipe[0], pid, std::chrono::steady_clock::now() + options.hang_limit, result);
     int status = 0;
     waitpid(pid, &status, 0);
     if (WIFEXITED(status)) {
@@ -115,7 +131,7 @@ ProcessResult run_process(const std::string& path, const std::vector<std::string
 
 std::vector<std::string> display_variables()
 {
-    return {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"};
+    return {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_SESSION_TYPE"};
 }
 
 std::string read_file(const std::string& path)

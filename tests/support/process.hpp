@@ -1,5 +1,8 @@
 #pragma once
 
+#include <chrono>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,6 +22,10 @@ struct ProcessOptions {
     std::vector<std::pair<std::string, std::string>> set_env;
     StdoutTo stdout_to = StdoutTo::pipe;
     bool ignore_sigpipe = false;
+    std::optional<std::uint64_t> address_space_limit;  // bytes (RLIMIT_AS)
+    // A program still running after this long is killed (SIGKILL), so that a
+    // hang fails its test instead of stalling the suite.
+    std::chrono::seconds hang_limit{60};
 };
 
 struct ProcessResult {
@@ -32,7 +39,7 @@ struct ProcessResult {
 ProcessResult run_process(const std::string& path, const std::vector<std::string>& args,
                           const ProcessOptions& options = {});
 
-// The variables that tell a program where a display is.
+// The variables that tell a program (and Qt) where a display is.
 std::vector<std::string> display_variables();
 
 std::string read_file(const std::string& path);

@@ -1,0 +1,79 @@
+#!/bin/sh
+# The program under limits that only root can set, with a real X server
+# (Xvfb) answering: no thread for the display probe (RLIMIT_NPROC, as a user
+# with no other process), little address space, no /dev/null (a mount
+# namespace with an empty /dev). Each ends with a report or a French line,
+# never an abort.
+#
+# confined_faults.sh TEMPOLIFT WINDOW_MODULE GOLDEN_DIR
+# Exits 77, which ctest counts as skipped, where the limits cannot be set.
+set -eu
+exe=$1 module=$2 golden=$3
+if [ "$(id -u)" -ne 0 ]; then
+    echo "SKIP: setting these limits needs root"
+    exit 77
+fi
+for tool in prlimit setpriv unshare mount; do
+    if ! command -v "$tool" >/dev/null; then
+        echo "SKIP: $tool is missing"
+        exit 77
+    fi
+done
+. "$(dirname "$0")/on_xvfb.sh"
+. "$(dirname "$0")/../support/checks.sh"
+# AddressSanitizer reserves terabytes of address space up front.
+sanitized=false
+ldd "$exe" | grep -q libasan && sanitized=true
+
+# expect NAME STATUS OUTPUT STDERR: the last run's outcome, from
+# $work/run.out (the file OUTPUT holds it) and $work/run.err.
+expect() {
+    [ "$run_status" -eq "$2" ] || fail "$1: status $run_status, not $2; stderr: $(cat "$work/run.err")"
+    cmp -s "$work/run.out" "$3" || fail "$1: the output is not $3"
+    printf '%s' "$4" | cmp -s - "$work/run.err" || fail "$1: stderr is '$(cat "$work/run.err")'"
+}
+run() {
+    run_status=0
+    timeout 20 "$@" >"$work/run.out" 2>"$work/run.err" || run_status=$?
+}
+
+# A copy that a user of its own may run, wherever the build tree lies.
+chmod 755 "$work"
+cp "$exe" "$module" "$work/"
+program=$work/$(basename "$exe")
+# A user id that runs nothing else, so one process is all it may have.
+uid=$((3000000 + $$))
+# LeakSanitizer needs a thread of its own to stop the program and look.
+confined="env ASAN_OPTIONS=${ASAN_OPTIONS:-}:detect_leaks=0
+    prlimit --nproc=1 setpriv --reuid=$uid --regid=$uid --clear-groups"
+
+# No thread can be made for the probe: it counts as no display.
+run $confined "$program" 128 170 x --delta
+expect "one process, a table" 0 "$golden/table_128_span170.txt" ""
+run $confined "$program"
+expect "one process, no arguments" 0 "$golden/usage.txt" ""
+
+# Little address space: the probe's thread cannot get its stack, or Qt
+# cannot load; whichever, the table (no display) or the comparison (a
+# display) prints, and never a window, since --delta stands fourth.
+if $sanitized; then
+    echo "SKIP: little address space, under AddressSanitizer"
+else
+    for kib in 40000 60000 80000 100000 150000 200000; do
+        run sh -c 'ulimit -v "$0" && exec "$@"' "$kib" "$program" 128 170 x --delta
+        if cmp -s "$work/run.out" "$golden/delta_128_170.txt"; then
+            expect "$kib KiB of address space" 0 "$golden/delta_128_170.txt" ""
+        else
+            expect "$kib KiB of address space" 0 "$golden/table_128_span170.txt" ""
+        fi
+    done
+fi
+
+# No /dev/null and standard output closed: the descriptor stays taken, by
+# something that reaches nobody, and writing the report fails as it should,
+# instead of going into the X connection.
+run unshare -m sh -c 'mount -t tmpfs none /dev && exec "$0" 128 170 x --delta >&-' "$program"
+expect "no /dev/null, output closed" 1 /dev/null \
+    "tempolift: impossible d’écrire sur la sortie standard : Bad file descriptor
+"
+finish_checks "confined faults: every case ended as expected"

@@ -1,0 +1,134 @@
+#!/bin/sh
+# The real window on a headless weston, with no X display: Qt's Wayland
+# plugin draws it natively, on the compositor WAYLAND_DISPLAY names or, in a
+# Wayland session that names none, on wayland-0. The compositor closes it
+# (weston_close_windows, on SIGUSR1) and the program ends with status 0.
+# Where Qt has no Wayland plugin (hidden in a mount namespace, as root), the
+# compositor does not count and the text reports print.
+#
+# wayland_window.sh TEMPOLIFT CLOSE_MODULE QT_PLATFORM_PLUGINS GOLDEN_DIR
+# Exits 77, which ctest counts as skipped, without weston or the module.
+set -eu
+exe=$1 close_module=$2 qt_platforms=$3 golden=$4
+title="BPM ↔ Demi-tons + Delta"
+if ! command -v weston >/dev/null || [ ! -f "$close_module" ]; then
+    echo "SKIP: weston or its module for the tests is missing (packaging/install-build-deps.sh test)"
+    exit 77
+fi
+. "$(dirname "$0")/../support/checks.sh"
+work=$(mktemp -d)
+runtime=$work/runtime
+mkdir -m 700 "$runtime"
+weston_pid=""
+app_pid=""
+cleanup() {
+    [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
+    [ -n "$weston_pid" ] && kill "$weston_pid" 2>/dev/null || true
+    wait 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM XDG_SESSION_TYPE WAYLAND_DEBUG
+export XDG_RUNTIME_DIR="$runtime"
+
+# Starts weston on the socket $1 of $runtime; ready once its shell is.
+start_weston() {
+    : >"$work/weston.log"
+    weston --backend=headless-backend.so --socket="$1" --idle-time=0 --modules="$close_module" \
+        --log="$work/weston.log" &
+    weston_pid=$!
+    tries=0
+    until grep -q "launching '.*weston-desktop-shell'" "$work/weston.log"; do
+        tries=$((tries + 1))
+        if [ "$tries" -gt 200 ] || ! kill -0 "$weston_pid" 2>/dev/null; then
+            echo "FAIL: weston did not start: $(cat "$work/weston.log")" >&2
+            exit 1
+        fi
+        sleep 0.05
+    done
+}
+stop_weston() {
+    kill "$weston_pid" 2>/dev/null || true
+    wait "$weston_pid" 2>/dev/null || true
+    weston_pid=""
+}
+
+# window_opens_and_closes NAME VARIABLE=VALUE...: the window shows up on
+# weston with its title and a drawn buffer (as libwayland's trace of the
+# program's requests tells), closes when weston asks it to, and the program
+# ends with status 0 and nothing on its outputs but the trace.
+window_opens_and_closes() {
+    name=$1
+    shift
+    env "$@" WAYLAND_DEBUG=client "$exe" >"$work/app.out" 2>"$work/app.err" &
+    app_pid=$!
+    tries=0
+    until grep -qF "set_title(\"$title\")" "$work/app.err" && grep -q 'attach(wl_buffer@' "$work/app.err"; do
+        tries=$((tries + 1))
+        if [ "$tries" -gt 300 ] || ! kill -0 "$app_pid" 2>/dev/null; then
+            fail "$name: no window; $(grep -v '^\[' "$work/app.err" | head -5)"
+            kill "$app_pid" 2>/dev/null || true
+            wait "$app_pid" 2>/dev/null || true
+            app_pid=""
+            return
+        fi
+        sleep 0.05
+    done
+    # Asked again until it goes, in case the first request came before
+    # weston had mapped the window.
+    tries=0
+    while kill -0 "$app_pid" 2>/dev/null && [ "$tries" -lt 40 ]; do
+        kill -USR1 "$weston_pid"
+        sleep 0.25
+        tries=$((tries + 1))
+    done
+    status=0
+    kill -0 "$app_pid" 2>/dev/null && kill "$app_pid"
+    wait "$app_pid" || status=$?
+    app_pid=""
+    [ "$status" -eq 0 ] || fail "$name: status $status; $(grep -v '^\[' "$work/app.err" | head -5)"
+    grep -qF "closing the window \"$title\"" "$work/weston.log" || fail "$name: weston closed no window of that title"
+    if [ -s "$work/app.out" ]; then
+        fail "$name: standard output is '$(cat "$work/app.out")'"
+    fi
+    if grep -v '^\[' "$work/app.err" >"$work/app.messages"; then
+        fail "$name: standard error is '$(cat "$work/app.messages")'"
+    fi
+}
+
+start_weston wayland-test
+window_opens_and_closes "WAYLAND_DISPLAY" WAYLAND_DISPLAY=wayland-test
+stop_weston
+
+start_weston wayland-0
+window_opens_and_closes "a Wayland session" XDG_SESSION_TYPE=wayland
+stop_weston
+
+# Qt without its Wayland plugin: the platforms folder again, all but that.
+if [ "$(id -u)" -ne 0 ] || ! command -v unshare >/dev/null; then
+    echo "SKIP: hiding Qt's Wayland plugin needs root and unshare"
+else
+    start_weston wayland-test
+    for args in "128" ""; do
+        status=0
+        # shellcheck disable=SC2086
+        unshare -m sh -c '
+            platforms=$1 copy=$2
+            shift 2
+            mkdir "$copy" && cp "$platforms"/* "$copy" && rm -f "$copy"/libqwayland*
+            mount --bind "$copy" "$platforms" && exec "$@"' \
+            sh "$qt_platforms" "$work/platforms" env WAYLAND_DISPLAY=wayland-test "$exe" $args \
+            >"$work/app.out" 2>"$work/app.err" || status=$?
+        expected=$golden/usage.txt
+        [ -n "$args" ] && expected=$golden/table_128_span12.txt
+        [ "$status" -eq 0 ] || fail "no Wayland plugin, '$args': status $status; stderr: $(cat "$work/app.err")"
+        cmp -s "$work/app.out" "$expected" || fail "no Wayland plugin, '$args': not $(basename "$expected")"
+        if [ -s "$work/app.err" ]; then
+            fail "no Wayland plugin, '$args': stderr is '$(cat "$work/app.err")'"
+        fi
+        rm -rf "$work/platforms"
+    done
+    stop_weston
+fi
+
+finish_checks "Wayland window: opened and closed on weston"
