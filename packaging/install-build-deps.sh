@@ -29,6 +29,9 @@ add_set() {
         # the display probe. Qt's CMake files look for xkbcommon and print
         # "Could NOT find XKB" without it, which reads like a failure.
         packages="$packages g++ cmake ninja-build qt6-base-dev libxcb1-dev libxkbcommon-dev"
+        # Qt's own French for what it draws itself: the entries' and the
+        # report's context menus, the message boxes' buttons.
+        packages="$packages qt6-translations-l10n"
         ;;
     test)
         # GoogleTest; Xvfb for the tests of the real window; clang with its sanitizer and
@@ -37,6 +40,9 @@ add_set() {
         # format the page, the validators of the desktop entry and of the
         # metainfo, lintian.
         packages="$packages libgtest-dev xvfb clang-14 libclang-rt-14-dev"
+        # The window as a screen reader sees it: an AT-SPI client, the
+        # accessibility bus and a session bus to find it on.
+        packages="$packages python3-pyatspi at-spi2-core dbus-daemon"
         packages="$packages dpkg-dev file gzip man-db desktop-file-utils appstream lintian"
         # The French locale, with its decimal comma, for the
         # locale-independence tests.
@@ -58,6 +64,8 @@ add_set() {
         # NSIS for the installer; dpkg-source for Qt's source package; Xvfb
         # and a font for wine's window.
         packages="$packages g++-mingw-w64-x86-64-posix wine wine64 nsis dpkg-dev xvfb fonts-dejavu-core"
+        # Qt's French, carried inside the Windows window module.
+        packages="$packages qt6-translations-l10n"
         ;;
     screenshots)
         # Xvfb to show the window, xdotool to type into it.

@@ -43,6 +43,8 @@ case "$depends" in
     *libc6*) ;;
     *) fail "Depends lacks libc6: '$depends'" ;;
 esac
+[ "$(dpkg-deb -f "$deb" Recommends)" = qt6-translations-l10n ] ||
+    fail "Recommends is '$(dpkg-deb -f "$deb" Recommends)', not Qt's French"
 version=$(dpkg-deb -f "$deb" Version)
 
 # No error or warning, and none of the findings the package build avoids:
