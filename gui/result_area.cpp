@@ -7,8 +7,9 @@ ResultArea::ResultArea(QWidget* parent) : QPlainTextEdit(parent)
     setReadOnly(true);
     // Read-only, but the keyboard can still move a caret, select and copy.
     setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Lines longer than the area (a tempo of 300 digits) can be scrolled to.
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setLineWrapMode(QPlainTextEdit::NoWrap);
 }
 
