@@ -6,7 +6,7 @@ namespace tempolift {
 
 // The comparison's read-only text: ten lines tall by nature, and never
 // shorter than the twelve-line report it shows, so the settings at its end
-// stay in sight when the window is short. Scroll bars show only for lines
+// stay in sight when the window is short. A scroll bar shows only for lines
 // too long for it.
 class ResultArea : public QPlainTextEdit {
     Q_OBJECT

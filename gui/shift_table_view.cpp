@@ -4,6 +4,7 @@
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QScrollBar>
+#include <QStyledItemDelegate>
 #include <QToolTip>
 #include <algorithm>
 #include <array>
@@ -15,6 +16,20 @@ namespace {
 // The columns' natural widths; the table's width is shared in their proportions.
 constexpr std::array<int, 4> column_widths = {80, 130, 120, 140};
 constexpr int natural_width = std::accumulate(column_widths.begin(), column_widths.end(), 0);
+
+// Cells drawn without the style's mark on the current cell: the table
+// selects rows, and its whole current row already shows.
+class RowCellDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->state &= ~QStyle::State_HasFocus;
+    }
+};
 
 }  // namespace
 
@@ -38,6 +53,7 @@ ShiftTableView::ShiftTableView(QWidget* parent) : QTableView(parent)
     // whole rows.
     setTabKeyNavigation(false);
     setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    setItemDelegate(new RowCellDelegate(this));
     connect(verticalScrollBar(), &QScrollBar::actionTriggered, this, &ShiftTableView::stop_keeping_centred);
 }
 
