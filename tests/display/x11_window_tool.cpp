@@ -8,8 +8,14 @@
 //                                        window covers (with any box over it)
 //   x11_window_tool close TITLE          ask the window to close (WM_DELETE_WINDOW)
 //   x11_window_tool wmclass TITLE        print its WM_CLASS: instance, then class, one a line
+//   x11_window_tool icon TITLE           print the sizes in its _NET_WM_ICON, one a line
+//   x11_window_tool clipboard            print the clipboard's text, as a pasting program gets it
+//   x11_window_tool pixels FILE.png COLOUR  print how many pixels of the picture are #rrggbb
 #include <xcb/xcb.h>
 
+#include <QClipboard>
+#include <QColor>
+#include <QGuiApplication>
 #include <QImage>
 #include <QRect>
 #include <chrono>
@@ -163,12 +169,66 @@ int print_wm_class(xcb_connection_t* c, const std::string& title)
     return 0;
 }
 
+// _NET_WM_ICON holds each picture as its width, its height, then its pixels.
+int print_icon_sizes(xcb_connection_t* c, const std::string& title)
+{
+    const auto found = windows_titled(c, title);
+    if (found.empty()) {
+        std::fprintf(stderr, "no window titled '%s'\n", title.c_str());
+        return 1;
+    }
+    auto r = reply(xcb_get_property_reply(
+        c, xcb_get_property(c, 0, found.front(), atom(c, "_NET_WM_ICON"), XCB_ATOM_CARDINAL, 0, 1u << 22), nullptr));
+    if (!r || r->format != 32 || xcb_get_property_value_length(r.get()) == 0) {
+        std::fprintf(stderr, "the window has no _NET_WM_ICON\n");
+        return 1;
+    }
+    const auto* values = static_cast<const uint32_t*>(xcb_get_property_value(r.get()));
+    const std::size_t count = static_cast<std::size_t>(xcb_get_property_value_length(r.get())) / 4;
+    for (std::size_t at = 0; at + 2 <= count;) {
+        const uint32_t width = values[at];
+        const uint32_t height = values[at + 1];
+        std::printf("%ux%u\n", width, height);
+        at += 2 + std::size_t{width} * height;
+    }
+    return 0;
+}
+
+int print_clipboard(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    QGuiApplication app(argc, argv);
+    std::fputs(QGuiApplication::clipboard()->text().toUtf8().constData(), stdout);
+    return 0;
+}
+
+int count_pixels(const char* file, const char* colour)
+{
+    const QImage picture = QImage(QString::fromLocal8Bit(file)).convertToFormat(QImage::Format_RGB32);
+    const QRgb wanted = QColor(QString::fromLatin1(colour)).rgb();
+    long count = 0;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            count += picture.pixel(x, y) == wanted ? 1 : 0;
+        }
+    }
+    std::printf("%ld\n", count);
+    return picture.isNull() ? 1 : 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
+    if (argc == 2 && std::strcmp(argv[1], "clipboard") == 0) {
+        return print_clipboard(argc, argv);
+    }
+    if (argc == 4 && std::strcmp(argv[1], "pixels") == 0) {
+        return count_pixels(argv[2], argv[3]);
+    }
     if (argc < 3) {
-        std::fprintf(stderr, "usage: %s wait|count|shot|close|wmclass ARG [SECONDS|TITLE]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s wait|count|shot|close|wmclass|icon|clipboard|pixels ARG [SECONDS|TITLE|COLOUR]\n",
+                     argv[0]);
         return 2;
     }
     xcb_connection_t* c = xcb_connect(nullptr, nullptr);
@@ -189,6 +249,8 @@ int main(int argc, char** argv)
         status = close_window(c, argv[2]);
     } else if (command == "wmclass") {
         status = print_wm_class(c, argv[2]);
+    } else if (command == "icon") {
+        status = print_icon_sizes(c, argv[2]);
     }
     xcb_disconnect(c);
     return status;
