@@ -10,6 +10,8 @@
 #include <array>
 #include <numeric>
 
+#include "palette.hpp"
+
 namespace tempolift {
 namespace {
 
@@ -18,7 +20,8 @@ constexpr std::array<int, 4> column_widths = {80, 130, 120, 140};
 constexpr int natural_width = std::accumulate(column_widths.begin(), column_widths.end(), 0);
 
 // Cells drawn without the style's mark on the current cell: the table
-// selects rows, and its whole current row already shows.
+// selects rows, and its whole current row already shows. Rows the keyboard
+// has left stay selected, in a quiet grey.
 class RowCellDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
@@ -28,6 +31,10 @@ protected:
     {
         QStyledItemDelegate::initStyleOption(option, index);
         option->state &= ~QStyle::State_HasFocus;
+        if (!option->widget->hasFocus()) {
+            option->palette.setColor(QPalette::Highlight, QColor(QLatin1String(palette::button_hover)));
+            option->palette.setColor(QPalette::HighlightedText, QColor(QLatin1String(palette::text)));
+        }
     }
 };
 

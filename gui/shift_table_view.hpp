@@ -18,7 +18,7 @@ class ShiftTableView : public QTableView {
 public:
     static constexpr int row_height = 22;
     static constexpr int visible_rows = 16;
-    static constexpr int fewest_visible_rows = 3;
+    static constexpr int fewest_visible_rows = 2;
 
     explicit ShiftTableView(QWidget* parent = nullptr);
 
