@@ -59,10 +59,5 @@ red_after_refill=$(red_pixels)
 [ "$red_at_start" -gt $((red_without_base_row + 20)) ] || fail "at start the red base row is out of sight"
 [ "$red_after_refill" -gt $((red_without_base_row + 20)) ] || fail "after a refill the red base row is out of sight"
 
-"$tool" close "$title"
-status=0
-wait "$app_pid" || status=$?
-app_pid=""
-[ "$status" -eq 0 ] || fail "the program ended with status $status"
-[ -s "$work/window.err" ] && fail "the window wrote on standard error: $(cat "$work/window.err")"
+close_and_check "$tool" "$title"
 finish_checks "first minute: typed, copied and scrolled as a user would"

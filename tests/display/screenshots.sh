@@ -58,10 +58,5 @@ typed 128
 keys Tab Return
 shot comparison.png
 
-"$tool" close "$title"
-status=0
-wait "$app_pid" || status=$?
-app_pid=""
-[ "$status" -eq 0 ] || fail "the program ended with status $status"
-[ -s "$work/window.err" ] && fail "the window wrote on standard error: $(cat "$work/window.err")"
+close_and_check "$tool" "$title"
 echo "screenshots in $out: window.png copied.png focus.png comparison.png"

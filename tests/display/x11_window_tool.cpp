@@ -74,6 +74,12 @@ std::vector<xcb_window_t> windows_titled(xcb_connection_t* c, const std::string&
     return found;
 }
 
+int no_window(const std::string& title)
+{
+    std::fprintf(stderr, "no window titled '%s'\n", title.c_str());
+    return 1;
+}
+
 int wait_for(xcb_connection_t* c, const std::string& title, int seconds)
 {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
@@ -126,8 +132,7 @@ int close_window(xcb_connection_t* c, const std::string& title)
 {
     const auto found = windows_titled(c, title);
     if (found.empty()) {
-        std::fprintf(stderr, "no window titled '%s'\n", title.c_str());
-        return 1;
+        return no_window(title);
     }
     xcb_client_message_event_t event{};
     event.response_type = XCB_CLIENT_MESSAGE;
@@ -147,22 +152,36 @@ int close_window(xcb_connection_t* c, const std::string& title)
     return 0;
 }
 
-// WM_CLASS holds the instance name and the class name, each ended by a NUL.
-int print_wm_class(xcb_connection_t* c, const std::string& title)
+// A property of the first window with this title; null when there is no
+// such window or property, said on standard error.
+Reply<xcb_get_property_reply_t> property_of(xcb_connection_t* c, const std::string& title, xcb_atom_t property,
+                                            xcb_atom_t type, uint32_t longest)
 {
     const auto found = windows_titled(c, title);
     if (found.empty()) {
-        std::fprintf(stderr, "no window titled '%s'\n", title.c_str());
+        no_window(title);
+        return reply<xcb_get_property_reply_t>(nullptr);
+    }
+    auto r = reply(xcb_get_property_reply(c, xcb_get_property(c, 0, found.front(), property, type, 0, longest), nullptr));
+    if (!r || xcb_get_property_value_length(r.get()) == 0) {
+        std::fprintf(stderr, "the window has no such property\n");
+        return reply<xcb_get_property_reply_t>(nullptr);
+    }
+    return r;
+}
+
+// WM_CLASS holds the instance name and the class name, each ended by a NUL.
+int print_wm_class(xcb_connection_t* c, const std::string& title)
+{
+    const auto r = property_of(c, title, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 256);
+    if (!r) {
         return 1;
     }
-    auto r = reply(xcb_get_property_reply(
-        c, xcb_get_property(c, 0, found.front(), XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 0, 256), nullptr));
-    const std::string value = r ? std::string(static_cast<const char*>(xcb_get_property_value(r.get())),
-                                              static_cast<std::size_t>(xcb_get_property_value_length(r.get())))
-                                : std::string();
+    const std::string value(static_cast<const char*>(xcb_get_property_value(r.get())),
+                            static_cast<std::size_t>(xcb_get_property_value_length(r.get())));
     const std::size_t end_of_instance = value.find('\0');
     if (end_of_instance == std::string::npos) {
-        std::fprintf(stderr, "the window has no WM_CLASS\n");
+        std::fprintf(stderr, "the window's WM_CLASS has no class\n");
         return 1;
     }
     std::printf("%s\n%s\n", value.substr(0, end_of_instance).c_str(), value.substr(end_of_instance + 1).c_str());
@@ -172,15 +191,8 @@ int print_wm_class(xcb_connection_t* c, const std::string& title)
 // _NET_WM_ICON holds each picture as its width, its height, then its pixels.
 int print_icon_sizes(xcb_connection_t* c, const std::string& title)
 {
-    const auto found = windows_titled(c, title);
-    if (found.empty()) {
-        std::fprintf(stderr, "no window titled '%s'\n", title.c_str());
-        return 1;
-    }
-    auto r = reply(xcb_get_property_reply(
-        c, xcb_get_property(c, 0, found.front(), atom(c, "_NET_WM_ICON"), XCB_ATOM_CARDINAL, 0, 1u << 22), nullptr));
-    if (!r || r->format != 32 || xcb_get_property_value_length(r.get()) == 0) {
-        std::fprintf(stderr, "the window has no _NET_WM_ICON\n");
+    const auto r = property_of(c, title, atom(c, "_NET_WM_ICON"), XCB_ATOM_CARDINAL, 1u << 22);
+    if (!r || r->format != 32) {
         return 1;
     }
     const auto* values = static_cast<const uint32_t*>(xcb_get_property_value(r.get()));
