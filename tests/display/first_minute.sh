@@ -20,7 +20,8 @@ size=$("$tool" wait "$title" 30 2>"$work/tool.err") || { fail "the window did no
 height=${size#*x}
 # A window manager's title bar and borders fit above and below it.
 [ "$height" -le 552 ] || fail "on a 600-pixel screen the window opens $height pixels tall"
-"$tool" icon "$title" | grep -qx "128x128" || fail "no 128x128 icon in _NET_WM_ICON"
+"$tool" icon "$title" "$(dirname "$0")/../../packaging/icons/tempolift.png" >/dev/null ||
+    fail "the window does not carry the program's icon"
 
 settle() { sleep 0.5; }
 keys() { xdotool key --delay 50 "$@"; settle; }

@@ -8,7 +8,8 @@
 //                                        window covers (with any box over it)
 //   x11_window_tool close TITLE          ask the window to close (WM_DELETE_WINDOW)
 //   x11_window_tool wmclass TITLE        print its WM_CLASS: instance, then class, one a line
-//   x11_window_tool icon TITLE           print the sizes in its _NET_WM_ICON, one a line
+//   x11_window_tool icon TITLE [FILE.png]  print the sizes in its _NET_WM_ICON, one a line;
+//                                        with FILE, fail unless its largest looks like that picture
 //   x11_window_tool clipboard            print the clipboard's text, as a pasting program gets it
 //   x11_window_tool pixels FILE.png COLOUR  print how many pixels of the picture are #rrggbb
 #include <xcb/xcb.h>
@@ -19,6 +20,7 @@
 #include <QImage>
 #include <QRect>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -188,8 +190,27 @@ int print_wm_class(xcb_connection_t* c, const std::string& title)
     return 0;
 }
 
-// _NET_WM_ICON holds each picture as its width, its height, then its pixels.
-int print_icon_sizes(xcb_connection_t* c, const std::string& title)
+// How far two pictures of one size are apart: the mean difference of their
+// premultiplied channels, from 0 (the same) to 255.
+double mean_difference(const QImage& one, const QImage& other)
+{
+    const QImage a = one.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QImage b = other.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    double total = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            total += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q)) +
+                     std::abs(qAlpha(p) - qAlpha(q));
+        }
+    }
+    return total / (4.0 * a.width() * a.height());
+}
+
+// _NET_WM_ICON holds each picture as its width, its height, then its pixels
+// (ARGB, one 32-bit value each).
+int print_icon_sizes(xcb_connection_t* c, const std::string& title, const char* expected_file)
 {
     const auto r = property_of(c, title, atom(c, "_NET_WM_ICON"), XCB_ATOM_CARDINAL, 1u << 22);
     if (!r || r->format != 32) {
@@ -197,11 +218,31 @@ int print_icon_sizes(xcb_connection_t* c, const std::string& title)
     }
     const auto* values = static_cast<const uint32_t*>(xcb_get_property_value(r.get()));
     const std::size_t count = static_cast<std::size_t>(xcb_get_property_value_length(r.get())) / 4;
+    QImage largest;
     for (std::size_t at = 0; at + 2 <= count;) {
-        const uint32_t width = values[at];
-        const uint32_t height = values[at + 1];
-        std::printf("%ux%u\n", width, height);
-        at += 2 + std::size_t{width} * height;
+        const int width = static_cast<int>(values[at]);
+        const int height = static_cast<int>(values[at + 1]);
+        std::printf("%dx%d\n", width, height);
+        if (at + 2 + std::size_t(width) * height > count) {
+            break;
+        }
+        if (width > largest.width()) {
+            largest = QImage(width, height, QImage::Format_ARGB32);
+            for (int y = 0; y < height; ++y) {
+                std::memcpy(largest.scanLine(y), values + at + 2 + std::size_t(y) * width, std::size_t(width) * 4);
+            }
+        }
+        at += 2 + std::size_t(width) * height;
+    }
+    if (expected_file == nullptr) {
+        return 0;
+    }
+    const QImage expected = QImage(QString::fromLocal8Bit(expected_file))
+                                .scaled(largest.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const double difference = mean_difference(largest, expected);
+    if (largest.isNull() || difference > 24) {
+        std::fprintf(stderr, "the window's icon is not %s (mean difference %.1f)\n", expected_file, difference);
+        return 1;
     }
     return 0;
 }
@@ -262,7 +303,7 @@ int main(int argc, char** argv)
     } else if (command == "wmclass") {
         status = print_wm_class(c, argv[2]);
     } else if (command == "icon") {
-        status = print_icon_sizes(c, argv[2]);
+        status = print_icon_sizes(c, argv[2], argc >= 4 ? argv[3] : nullptr);
     }
     xcb_disconnect(c);
     return status;
