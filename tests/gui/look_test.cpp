@@ -8,10 +8,11 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
-#include <map>
 
 #include "gui/comparison_panel.hpp"
+#include "gui/header_banner.hpp"
 #include "gui/result_area.hpp"
 #include "gui/shift_table_panel.hpp"
 #include "gui/span_box.hpp"
@@ -73,6 +74,25 @@ TEST_F(LookTest, ContextMenusAreDarkAndInFrench)
         ASSERT_TRUE(menu) << c.widget->metaObject()->className();
         EXPECT_EQ(menu->items, c.items) << c.widget->metaObject()->className();
         EXPECT_LT(relative_luminance(menu->background), 0.02) << "a light menu on a dark window";
+    }
+}
+
+TEST_F(LookTest, ButtonsShowTheMouseOverThemAndThePress)
+{
+    window().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window()));
+    for (QPushButton* button : {window().table_panel()->calc_button(), window().comparison_panel()->calc_button()}) {
+        QTest::mouseMove(window().banner());
+        const QImage resting = button->grab().toImage();
+        QTest::mouseMove(button);
+        const QImage hovered = button->grab().toImage();
+        button->setDown(true);
+        const QImage pressed = button->grab().toImage();
+        button->setDown(false);
+        // Most of the button changes colour each time.
+        const int area = button->width() * button->height();
+        EXPECT_GT(change_between(resting, hovered).pixels, area / 2) << button->text().toStdString();
+        EXPECT_GT(change_between(hovered, pressed).pixels, area / 2) << button->text().toStdString();
     }
 }
 
