@@ -66,8 +66,8 @@ MainWindow::MainWindow(const QString& image_path, QWidget* parent) : QWidget(par
 
     // 620 by 700 where the screen has room; on a smaller one the table gives
     // up rows so that the whole window, the comparison's answers included,
-    // stays in sight.
-    // A platform without a screen fails later, when the window is shown.
+    // stays in sight. (A platform without a screen fails when the window is
+    // shown.)
     QSize opening(620, 700);
     if (const QScreen* shown_on = screen()) {
         opening = opening_size(opening, minimumSizeHint(), shown_on->availableGeometry(), assumed_window_frame);

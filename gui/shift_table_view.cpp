@@ -31,7 +31,7 @@ protected:
     {
         QStyledItemDelegate::initStyleOption(option, index);
         option->state &= ~QStyle::State_HasFocus;
-        if (!option->widget->hasFocus()) {
+        if (option->widget != nullptr && !option->widget->hasFocus()) {
             option->palette.setColor(QPalette::Highlight, QColor(QLatin1String(palette::button_hover)));
             option->palette.setColor(QPalette::HighlightedText, QColor(QLatin1String(palette::text)));
         }
