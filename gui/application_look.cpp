@@ -5,6 +5,7 @@
 #include <QLibraryInfo>
 #include <QTranslator>
 
+#include "system_font.hpp"
 #include "window_style.hpp"
 
 namespace tempolift {
@@ -12,6 +13,7 @@ namespace tempolift {
 void dress_application()
 {
     QApplication::setStyle(new WindowStyle);
+    use_the_systems_own_font();
     // From the icon file the packages install, carried inside the module: the
     // title bar, the task bar and Alt+Tab show it on X11 and Windows alike.
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/tempolift/tempolift.png")));

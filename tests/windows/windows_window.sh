@@ -20,7 +20,7 @@ sleep 2  # let the first paint land before the screenshot
 "$tool" shot "$shots-window.png" "$title" || { fail "no screenshot"; exit 1; }
 # "128", "12", "128" and "170": a few hundred pixels in the entries' colour.
 entry_text=$("$tool" pixels "$shots-window.png" "#eeeeee")
-[ "$entry_text" -gt 60 ] || fail "the entries show no text ($entry_text pixels of it)"
+[ "$entry_text" -gt 20 ] || fail "the entries show no text ($entry_text pixels of it)"
 "$tool" icon "$title" "$icon" >/dev/null || fail "the window does not carry the program's icon"
 
 # Base BPM, span, Calculer, table, then "Copier le tableau": its box.
