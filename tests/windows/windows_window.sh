@@ -2,7 +2,8 @@
 # The Windows program's window under wine ($WINE, in the prefix $WINEPREFIX),
 # on an X server of our own: its entries show their text (#eee, the entries'
 # colour alone) whatever fonts the prefix has, and it carries the program's
-# icon. Pictures of the window and of its "Copié" box are kept for the eye.
+# icon. Pictures of the window, its "Copié" box and the context menu of
+# "Base BPM" are kept for the eye.
 #
 # windows_window.sh PROGRAM_DIR X11_WINDOW_TOOL ICON_PNG SCREENSHOT_PREFIX
 set -eu
@@ -23,9 +24,8 @@ entry_text=$("$tool" pixels "$shots-window.png" "#eeeeee")
 [ "$entry_text" -gt 20 ] || fail "the entries show no text ($entry_text pixels of it)"
 "$tool" icon "$title" "$icon" >/dev/null || fail "the window does not carry the program's icon"
 
-# Base BPM, span, Calculer, table, then "Copier le tableau": its box.
-xdotool mousemove --window "$(xdotool search --name "^$title\$" | head -1)" 310 20 click 1
-sleep 0.5
+# Wine gives the window the keyboard. Base BPM, span, Calculer, table, then
+# "Copier le tableau": its box.
 xdotool key --delay 100 Tab Tab Tab Tab Return
 if "$tool" wait "Copié" 20 >/dev/null 2>&1; then
     sleep 1
@@ -34,6 +34,12 @@ if "$tool" wait "Copié" 20 >/dev/null 2>&1; then
 else
     fail "no \"Copié\" box"
 fi
+sleep 0.5
+# Back to "Base BPM", and its menu (Shift+F10).
+xdotool key --delay 100 shift+Tab shift+Tab shift+Tab shift+Tab shift+F10
+sleep 1
+"$tool" shot "$shots-menu.png" || fail "no screenshot of the menu"
+xdotool key Escape
 sleep 0.5
 close_and_check "$tool" "$title"
 finish_checks "the window showed its entries and its icon; pictures in $shots-*.png"
