@@ -10,6 +10,26 @@
 #include "quiet_stderr.hpp"
 
 namespace tempolift {
+namespace {
+
+// Why the image reader gave up, in the window's language.
+QString reading_failure(QImageReader::ImageReaderError error)
+{
+    switch (error) {
+    case QImageReader::FileNotFoundError:
+        return QStringLiteral("fichier introuvable");
+    case QImageReader::DeviceError:
+        return QStringLiteral("le fichier ne se lit pas");
+    case QImageReader::UnsupportedFormatError:
+        return QStringLiteral("format d’image non reconnu");
+    case QImageReader::InvalidDataError:
+        return QStringLiteral("image endommagée");
+    default:
+        return QStringLiteral("erreur inconnue");
+    }
+}
+
+}  // namespace
 
 HeaderBanner::HeaderBanner(QWidget* parent) : QFrame(parent), label_(new QLabel(this))
 {
@@ -34,11 +54,13 @@ void HeaderBanner::_load_header_image(const QString& path)
         image = reader.read();
     }
     if (image.isNull()) {
-        show_placeholder(QStringLiteral("(impossible de lire l’image)"), reader.errorString());
+        show_placeholder(QStringLiteral("(impossible de lire l’image)"), reading_failure(reader.error()));
         return;
     }
     label_->setStyleSheet(QString());
     label_->setPixmap(QPixmap::fromImage(image));
+    // A screen reader names the picture; a placeholder speaks for itself.
+    label_->setAccessibleName(QStringLiteral("Bannière tempolift"));
 }
 
 void HeaderBanner::show_placeholder(const QString& first_line, const QString& second_line)
@@ -46,6 +68,7 @@ void HeaderBanner::show_placeholder(const QString& first_line, const QString& se
     label_->setStyleSheet(QStringLiteral("color: %1; background: %2;")
                               .arg(QLatin1String(palette::placeholder), QLatin1String(palette::background)));
     label_->setText(first_line + QLatin1Char('\n') + second_line);
+    label_->setAccessibleName(QString());
 }
 
 }  // namespace tempolift

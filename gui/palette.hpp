@@ -9,17 +9,31 @@ namespace tempolift::palette {
 
 inline constexpr const char* background = "#000";     // window, banner, frames, labels
 inline constexpr const char* text = "#e6e6e6";        // titles, labels, buttons, table, result
-inline constexpr const char* field = "#111";          // entries, spin box, table headings
+inline constexpr const char* field = "#111";          // entries, spin box, table headings, menus, pressed buttons
 inline constexpr const char* field_text = "#eee";     // entry and spin-box text, insertion cursor
-inline constexpr const char* button = "#1e1e1e";      // buttons, frame borders, selections, pressed arrows
+inline constexpr const char* button = "#1e1e1e";      // buttons, frame borders, pressed arrows
+inline constexpr const char* button_hover = "#333";   // a button under the mouse
 inline constexpr const char* body = "#0d0d0d";        // table body, result area
 inline constexpr const char* placeholder = "#888";    // text in place of the header image, arrows that cannot step
 inline constexpr const char* base_row = "#ff5252";    // the table row for 0 semitones
+// Behind selected text, the table's current row and a menu's chosen item,
+// with dark text on it: a light colour, so that the selection stands out
+// from the dark around it (7.2:1 on the fields, 7.4:1 on the table) and its
+// text reads (8:1); 4.5:1 is the least for either.
+inline constexpr const char* selection = "#4da3ff";
+inline constexpr const char* selection_text = "#000";
+// The line around the control the keyboard is in: 7:1 against the fields,
+// the buttons and the black around them.
+inline constexpr const char* focus = "#4da3ff";
+// The message boxes' own signs: white on these.
+inline constexpr const char* error_sign = "#d93f3f";
+inline constexpr const char* information_sign = "#2f73c0";
 
 // Inside each titled frame: clear of the title above, close to the border elsewhere.
 inline const QMargins frame_margins{10, 14, 10, 4};
 
-// The flat dark look of the window and of the message boxes it opens.
+// The flat dark look of the window and of what it opens: message boxes,
+// context menus, tooltips.
 QString window_style_sheet();
 
 // The colours of the spin box's text field. The style sheet's entry rule does

@@ -4,9 +4,10 @@
 
 namespace tempolift {
 
-// The comparison's read-only text, without scroll bars: ten lines tall by
-// nature, and never shorter than the twelve-line report it shows, so the
-// settings at its end stay in sight when the window is short.
+// The comparison's read-only text: ten lines tall by nature, and never
+// shorter than the twelve-line report it shows, so the settings at its end
+// stay in sight when the window is short. A scroll bar shows only for lines
+// too long for it.
 class ResultArea : public QPlainTextEdit {
     Q_OBJECT
 

@@ -1,11 +1,10 @@
 #include "run_gui.hpp"
 
 #include <QApplication>
-#include <QStyle>
-#include <QStyleFactory>
 #include <cstdio>
 #include <cstdlib>
 
+#include "application_look.hpp"
 #include "main_window.hpp"
 
 namespace tempolift {
@@ -88,9 +87,7 @@ int run_gui(const QString& image_path)
     std::atexit(exit_while_starting);
     QApplication app(argc, argv);
     QGuiApplication::setDesktopFileName(QStringLiteral(TEMPOLIFT_APP_ID));
-    if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"))) {
-        QApplication::setStyle(fusion);
-    }
+    dress_application();
     MainWindow window(image_path);
     window.show();
     starting = false;

@@ -1,6 +1,8 @@
 #include "shift_table_model.hpp"
 
+#include <algorithm>
 #include <iterator>
+#include <numeric>
 
 #include "calc/table_text.hpp"
 
@@ -59,6 +61,7 @@ void ShiftTableModel::clear()
 {
     beginResetModel();
     rows_.clear();
+    base_row_ = -1;
     endResetModel();
 }
 
@@ -69,6 +72,10 @@ void ShiftTableModel::append_rows(std::vector<Row> rows)
     }
     const int first = static_cast<int>(rows_.size());
     beginInsertRows({}, first, first + static_cast<int>(rows.size()) - 1);
+    const auto base = std::find_if(rows.begin(), rows.end(), [](const Row& row) { return row.base; });
+    if (base != rows.end()) {
+        base_row_ = first + static_cast<int>(base - rows.begin());
+    }
     rows_.insert(rows_.end(), std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
     endInsertRows();
 }
@@ -80,10 +87,17 @@ void ShiftTableModel::set_base_colour(const QColor& colour)
 
 QString ShiftTableModel::tab_separated_text() const
 {
+    QList<int> every_row(rowCount());
+    std::iota(every_row.begin(), every_row.end(), 0);
+    return tab_separated_text(every_row);
+}
+
+QString ShiftTableModel::tab_separated_text(const QList<int>& rows) const
+{
     std::string text(table_header_line);
-    for (const Row& row : rows_) {
+    for (const int row : rows) {
         text += '\n';
-        append_tab_separated(text, row.cells);
+        append_tab_separated(text, rows_[static_cast<std::size_t>(row)].cells);
     }
     return QString::fromStdString(text);
 }

@@ -2,6 +2,7 @@
 
 #include <QAbstractTableModel>
 #include <QColor>
+#include <QList>
 #include <QString>
 #include <array>
 #include <string>
@@ -35,12 +36,18 @@ public:
     // Set while the table is empty, before the rows that use it arrive.
     void set_base_colour(const QColor& colour);
 
+    // The row for 0 semitones, or -1 when the table has none.
+    int base_row() const { return base_row_; }
+
     // The English header line, then every row's cells, tab-separated, lines
     // joined by line feeds with none after the last.
     QString tab_separated_text() const;
+    // The same for these rows alone, in the order given.
+    QString tab_separated_text(const QList<int>& rows) const;
 
 private:
     std::vector<Row> rows_;
+    int base_row_ = -1;
     QColor base_colour_;
 };
 

@@ -79,6 +79,7 @@ ShiftTablePanel::ShiftTablePanel(QWidget* parent)
     connect(bpm_entry_, &QLineEdit::returnPressed, this, &ShiftTablePanel::do_calc_table);
     connect(span_box_, &SpanBox::returnPressed, this, &ShiftTablePanel::do_calc_table);
     connect(copy_button_, &QPushButton::clicked, this, &ShiftTablePanel::copy_table);
+    connect(table_view_, &ShiftTableView::copy_requested, this, &ShiftTablePanel::copy_selected_rows);
 }
 
 void ShiftTablePanel::do_calc_table()
@@ -100,6 +101,8 @@ void ShiftTablePanel::do_calc_table()
     } catch (const CalcError&) {
         // Too large to compute: the table stays empty.
     }
+    // The reference row is what the eye looks for first.
+    table_view_->centre_on_row(table_model_->base_row());
 }
 
 void ShiftTablePanel::copy_table()
@@ -114,6 +117,11 @@ void ShiftTablePanel::copy_table()
     }
     QMessageBox::information(window(), QStringLiteral("Copié"),
                              QStringLiteral("Tableau copié dans le presse-papiers (tabulé)."));
+}
+
+void ShiftTablePanel::copy_selected_rows()
+{
+    QGuiApplication::clipboard()->setText(table_model_->tab_separated_text(table_view_->selected_rows()));
 }
 
 }  // namespace tempolift

@@ -31,6 +31,9 @@ public slots:
     void do_calc_table();
     // Puts the shown table on the clipboard as tab-separated text.
     void copy_table();
+    // Puts the rows selected in the table on the clipboard, under the same
+    // header line, without a message (Ctrl+C in the table).
+    void copy_selected_rows();
 
 private:
     QLineEdit* bpm_entry_;

@@ -73,6 +73,18 @@ void SpanBox::stepBy(int steps)
     set_text_value(stepped_text(steps));
 }
 
+int SpanBox::value_for_readers() const
+{
+    const std::int64_t value = span().value_or(minimum - 1);
+    return static_cast<int>(
+        std::clamp<std::int64_t>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+void SpanBox::set_value_from_readers(int value)
+{
+    set_text_value(QString::number(value));
+}
+
 QAbstractSpinBox::StepEnabled SpanBox::stepEnabled() const
 {
     // An arrow is live while pressing it would change what is shown.
@@ -98,16 +110,39 @@ void SpanBox::keyPressEvent(QKeyEvent* event)
 
 void SpanBox::paintEvent(QPaintEvent*)
 {
-    // The field's colour behind the text and the arrows; the text itself is
-    // the line edit's, styled as the entries are, caret included.
+    // The field's colour behind the text and the arrows, and the entries'
+    // one-pixel border, in the focus colour while the box has the keyboard;
+    // the text itself is the line edit's, caret included.
     QStyleOptionSpinBox option;
     initStyleOption(&option);
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
     painter.fillRect(rect(), QColor(QLatin1String(palette::field)));
+    if (hasFocus()) {
+        painter.setPen(QColor(QLatin1String(palette::focus)));
+        painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
+    painter.setRenderHint(QPainter::Antialiasing);
     const StepEnabled enabled = stepEnabled();
     draw_arrow(painter, *this, option, QStyle::SC_SpinBoxUp, enabled & StepUpEnabled);
     draw_arrow(painter, *this, option, QStyle::SC_SpinBoxDown, enabled & StepDownEnabled);
+}
+
+void SpanBox::resizeEvent(QResizeEvent* event)
+{
+    QAbstractSpinBox::resizeEvent(event);
+    inset_text_field();
+}
+
+void SpanBox::changeEvent(QEvent* event)
+{
+    QAbstractSpinBox::changeEvent(event);
+    inset_text_field();
+}
+
+void SpanBox::inset_text_field()
+{
+    const QRect inside = rect().adjusted(1, 1, -1, -1);
+    lineEdit()->setGeometry(lineEdit()->geometry().intersected(inside));
 }
 
 }  // namespace tempolift

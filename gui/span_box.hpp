@@ -15,6 +15,12 @@ namespace tempolift {
 // buttons bring shades of their own.
 class SpanBox : public QAbstractSpinBox {
     Q_OBJECT
+    // What screen readers read as the box's value and range (Qt's accessible
+    // spin box asks for these properties by name).
+    Q_PROPERTY(int value READ value_for_readers WRITE set_value_from_readers)
+    Q_PROPERTY(int minimum READ arrows_minimum CONSTANT)
+    Q_PROPERTY(int maximum READ arrows_maximum CONSTANT)
+    Q_PROPERTY(int stepSize READ arrows_step CONSTANT)
 
 public:
     static constexpr std::int64_t minimum = span_arrow_minimum;
@@ -31,6 +37,14 @@ public:
 
     void stepBy(int steps) override;
 
+    // The typed span as an int (held to int's range), or just below the
+    // arrows' range when the text is not a number.
+    int value_for_readers() const;
+    void set_value_from_readers(int value);
+    static int arrows_minimum() { return static_cast<int>(minimum); }
+    static int arrows_maximum() { return static_cast<int>(maximum); }
+    static int arrows_step() { return 1; }
+
 signals:
     // Return or Enter; losing focus is not a request to refill the table.
     void returnPressed();
@@ -39,8 +53,14 @@ protected:
     StepEnabled stepEnabled() const override;
     void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    // The text field sits one pixel inside the box, so that the focus line
+    // painted around it shows.
+    void inset_text_field();
+
     // What the arrows would show after this many steps.
     QString stepped_text(int steps) const;
 };

@@ -33,6 +33,9 @@ add_set() {
         # Wayland plugin, so that a Wayland session gets a window of its own
         # rather than one through XWayland, or none where there is no XWayland.
         packages="$packages g++ cmake ninja-build qt6-base-dev libxcb1-dev libxkbcommon-dev qt6-wayland"
+        # Qt's own French for what it draws itself: the entries' and the
+        # report's context menus, the message boxes' buttons.
+        packages="$packages qt6-translations-l10n"
         ;;
     test)
         # GoogleTest; Xvfb and a headless weston for the tests of the real
@@ -43,6 +46,9 @@ add_set() {
         # format the page, the validators of the desktop entry and of the
         # metainfo, lintian.
         packages="$packages libgtest-dev xvfb weston libweston-10-dev clang-14 libclang-rt-14-dev"
+        # The window as a screen reader sees it: an AT-SPI client, the
+        # accessibility bus and a session bus to find it on.
+        packages="$packages python3-pyatspi at-spi2-core dbus-daemon"
         packages="$packages dpkg-dev file gzip man-db desktop-file-utils appstream lintian"
         # The French locale, with its decimal comma, for the
         # locale-independence tests.
@@ -70,6 +76,8 @@ add_set() {
         # NSIS for the installer; dpkg-source for Qt's source package; Xvfb
         # and a font for wine's window.
         packages="$packages g++-mingw-w64-x86-64-posix wine wine64 nsis dpkg-dev xvfb fonts-dejavu-core"
+        # Qt's French, carried inside the Windows window module.
+        packages="$packages qt6-translations-l10n"
         ;;
     web)
         # Emscripten compiles the core to WebAssembly (it brings clang, lld,

@@ -43,12 +43,11 @@ case "$depends" in
     *libc6*) ;;
     *) fail "Depends lacks libc6: '$depends'" ;;
 esac
-# Qt's Wayland plugin comes along where apt installs what is recommended.
+# Qt's Wayland plugin and its French come along where apt installs what is
+# recommended.
 recommends=$(dpkg-deb -f "$deb" Recommends)
-case "$recommends" in
-    *qt6-wayland*) ;;
-    *) fail "Recommends lacks qt6-wayland: '$recommends'" ;;
-esac
+[ "$recommends" = "qt6-wayland, qt6-translations-l10n" ] ||
+    fail "Recommends is '$recommends', not Qt's Wayland plugin and French"
 version=$(dpkg-deb -f "$deb" Version)
 
 # No error or warning, and none of the findings the package build avoids:

@@ -3,6 +3,10 @@
 # both up on exit, with the program whose process id is in $app_pid.
 # fail MESSAGE ends the script. A script outside tests/display/ names that
 # folder in $display_dir first.
+#
+# close_and_check TOOL TITLE closes the program's window as a window
+# manager's button does, and fails unless the program then ended with status
+# 0 and wrote nothing on its standard error, kept in $work/window.err.
 . "${display_dir:-$(dirname "$0")}/xvfb.sh"
 work=$(mktemp -d)
 app_pid=""
@@ -19,3 +23,13 @@ start_xvfb "$work" || exit 1
 DISPLAY=$xvfb_display
 export DISPLAY
 unset WAYLAND_DISPLAY QT_QPA_PLATFORM XDG_SESSION_TYPE
+
+close_and_check() {
+    "$1" close "$2"
+    status=0
+    wait "$app_pid" || status=$?
+    app_pid=""
+    [ "$status" -eq 0 ] || fail "the program ended with status $status"
+    [ -s "$work/window.err" ] && fail "the window wrote on standard error: $(cat "$work/window.err")"
+    return 0
+}

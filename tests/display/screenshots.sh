@@ -4,6 +4,7 @@
 # user would:
 #   window.png      the window as it opens, with the default inputs
 #   copied.png      "Copier le tableau" pressed: the "Copié" box over the table
+#   focus.png       the keyboard in the table: its focus line, the row chosen
 #   comparison.png  a 174 BPM track brought to 128: its table over 5 semitones
 #                   (every row in sight) and the settings that reach 128
 # The run fails when the window writes anything on standard error.
@@ -27,9 +28,10 @@ sleep 1
 shot window.png
 
 # No window manager gives the window the keyboard: a click on the banner
-# does, and the focus starts in "Base BPM".
-xdotool mousemove --window "$(xdotool search --name "^$title\$" | head -1)" 310 20 click 1
-settle
+# does, and the focus starts in "Base BPM". Nor does one give it back when
+# a message box closes: the same click again.
+activate() { xdotool mousemove --window "$(xdotool search --name "^$title\$" | head -1)" 310 20 click 1; settle; }
+activate
 
 # Base BPM, span, Calculer, table, then "Copier le tableau"; Return presses it.
 keys Tab Tab Tab Tab Return
@@ -38,11 +40,16 @@ settle
 shot copied.png
 keys Return
 [ "$("$tool" count "Copié")" = 0 ] || fail "the \"Copié\" box stayed open"
+activate
 
-# Back to "Base BPM" for 174 (the comparison's start follows it), a span of
+# Back into the table, two rows below the base row.
+keys shift+Tab Down Down
+shot focus.png
+
+# On to "Base BPM" for 174 (the comparison's start follows it), a span of
 # 5 and Return there; then past Calculer, the table and "Copier le tableau"
 # to "BPM cible" for 128, and "Calculer Δ".
-keys shift+Tab shift+Tab shift+Tab shift+Tab
+keys shift+Tab shift+Tab shift+Tab
 typed 174
 keys Tab
 typed 5
@@ -51,10 +58,5 @@ typed 128
 keys Tab Return
 shot comparison.png
 
-"$tool" close "$title"
-status=0
-wait "$app_pid" || status=$?
-app_pid=""
-[ "$status" -eq 0 ] || fail "the program ended with status $status"
-[ -s "$work/window.err" ] && fail "the window wrote on standard error: $(cat "$work/window.err")"
-echo "screenshots in $out: window.png copied.png comparison.png"
+close_and_check "$tool" "$title"
+echo "screenshots in $out: window.png copied.png focus.png comparison.png"

@@ -8,11 +8,19 @@
 //                                        window covers (with any box over it)
 //   x11_window_tool close TITLE          ask the window to close (WM_DELETE_WINDOW)
 //   x11_window_tool wmclass TITLE        print its WM_CLASS: instance, then class, one a line
+//   x11_window_tool icon TITLE [FILE.png]  print the sizes in its _NET_WM_ICON, one a line;
+//                                        with FILE, fail unless its largest looks like that picture
+//   x11_window_tool clipboard            print the clipboard's text, as a pasting program gets it
+//   x11_window_tool pixels FILE.png COLOUR  print how many pixels of the picture are #rrggbb
 #include <xcb/xcb.h>
 
+#include <QClipboard>
+#include <QColor>
+#include <QGuiApplication>
 #include <QImage>
 #include <QRect>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -68,6 +76,12 @@ std::vector<xcb_window_t> windows_titled(xcb_connection_t* c, const std::string&
     return found;
 }
 
+int no_window(const std::string& title)
+{
+    std::fprintf(stderr, "no window titled '%s'\n", title.c_str());
+    return 1;
+}
+
 int wait_for(xcb_connection_t* c, const std::string& title, int seconds)
 {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
@@ -120,8 +134,7 @@ int close_window(xcb_connection_t* c, const std::string& title)
 {
     const auto found = windows_titled(c, title);
     if (found.empty()) {
-        std::fprintf(stderr, "no window titled '%s'\n", title.c_str());
-        return 1;
+        return no_window(title);
     }
     xcb_client_message_event_t event{};
     event.response_type = XCB_CLIENT_MESSAGE;
@@ -141,34 +154,134 @@ int close_window(xcb_connection_t* c, const std::string& title)
     return 0;
 }
 
-// WM_CLASS holds the instance name and the class name, each ended by a NUL.
-int print_wm_class(xcb_connection_t* c, const std::string& title)
+// A property of the first window with this title; null when there is no
+// such window or property, said on standard error.
+Reply<xcb_get_property_reply_t> property_of(xcb_connection_t* c, const std::string& title, xcb_atom_t property,
+                                            xcb_atom_t type, uint32_t longest)
 {
     const auto found = windows_titled(c, title);
     if (found.empty()) {
-        std::fprintf(stderr, "no window titled '%s'\n", title.c_str());
+        no_window(title);
+        return reply<xcb_get_property_reply_t>(nullptr);
+    }
+    auto r = reply(xcb_get_property_reply(c, xcb_get_property(c, 0, found.front(), property, type, 0, longest), nullptr));
+    if (!r || xcb_get_property_value_length(r.get()) == 0) {
+        std::fprintf(stderr, "the window has no such property\n");
+        return reply<xcb_get_property_reply_t>(nullptr);
+    }
+    return r;
+}
+
+// WM_CLASS holds the instance name and the class name, each ended by a NUL.
+int print_wm_class(xcb_connection_t* c, const std::string& title)
+{
+    const auto r = property_of(c, title, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 256);
+    if (!r) {
         return 1;
     }
-    auto r = reply(xcb_get_property_reply(
-        c, xcb_get_property(c, 0, found.front(), XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 0, 256), nullptr));
-    const std::string value = r ? std::string(static_cast<const char*>(xcb_get_property_value(r.get())),
-                                              static_cast<std::size_t>(xcb_get_property_value_length(r.get())))
-                                : std::string();
+    const std::string value(static_cast<const char*>(xcb_get_property_value(r.get())),
+                            static_cast<std::size_t>(xcb_get_property_value_length(r.get())));
     const std::size_t end_of_instance = value.find('\0');
     if (end_of_instance == std::string::npos) {
-        std::fprintf(stderr, "the window has no WM_CLASS\n");
+        std::fprintf(stderr, "the window's WM_CLASS has no class\n");
         return 1;
     }
     std::printf("%s\n%s\n", value.substr(0, end_of_instance).c_str(), value.substr(end_of_instance + 1).c_str());
     return 0;
 }
 
+// How far two pictures of one size are apart: the mean difference of their
+// premultiplied channels, from 0 (the same) to 255.
+double mean_difference(const QImage& one, const QImage& other)
+{
+    const QImage a = one.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QImage b = other.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    double total = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            total += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q)) +
+                     std::abs(qAlpha(p) - qAlpha(q));
+        }
+    }
+    return total / (4.0 * a.width() * a.height());
+}
+
+// _NET_WM_ICON holds each picture as its width, its height, then its pixels
+// (ARGB, one 32-bit value each).
+int print_icon_sizes(xcb_connection_t* c, const std::string& title, const char* expected_file)
+{
+    const auto r = property_of(c, title, atom(c, "_NET_WM_ICON"), XCB_ATOM_CARDINAL, 1u << 22);
+    if (!r || r->format != 32) {
+        return 1;
+    }
+    const auto* values = static_cast<const uint32_t*>(xcb_get_property_value(r.get()));
+    const std::size_t count = static_cast<std::size_t>(xcb_get_property_value_length(r.get())) / 4;
+    QImage largest;
+    for (std::size_t at = 0; at + 2 <= count;) {
+        const int width = static_cast<int>(values[at]);
+        const int height = static_cast<int>(values[at + 1]);
+        std::printf("%dx%d\n", width, height);
+        if (at + 2 + std::size_t(width) * height > count) {
+            break;
+        }
+        if (width > largest.width()) {
+            largest = QImage(width, height, QImage::Format_ARGB32);
+            for (int y = 0; y < height; ++y) {
+                std::memcpy(largest.scanLine(y), values + at + 2 + std::size_t(y) * width, std::size_t(width) * 4);
+            }
+        }
+        at += 2 + std::size_t(width) * height;
+    }
+    if (expected_file == nullptr) {
+        return 0;
+    }
+    const QImage expected = QImage(QString::fromLocal8Bit(expected_file))
+                                .scaled(largest.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const double difference = mean_difference(largest, expected);
+    if (largest.isNull() || difference > 24) {
+        std::fprintf(stderr, "the window's icon is not %s (mean difference %.1f)\n", expected_file, difference);
+        return 1;
+    }
+    return 0;
+}
+
+int print_clipboard(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    QGuiApplication app(argc, argv);
+    std::fputs(QGuiApplication::clipboard()->text().toUtf8().constData(), stdout);
+    return 0;
+}
+
+int count_pixels(const char* file, const char* colour)
+{
+    const QImage picture = QImage(QString::fromLocal8Bit(file)).convertToFormat(QImage::Format_RGB32);
+    const QRgb wanted = QColor(QString::fromLatin1(colour)).rgb();
+    long count = 0;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            count += picture.pixel(x, y) == wanted ? 1 : 0;
+        }
+    }
+    std::printf("%ld\n", count);
+    return picture.isNull() ? 1 : 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
+    if (argc == 2 && std::strcmp(argv[1], "clipboard") == 0) {
+        return print_clipboard(argc, argv);
+    }
+    if (argc == 4 && std::strcmp(argv[1], "pixels") == 0) {
+        return count_pixels(argv[2], argv[3]);
+    }
     if (argc < 3) {
-        std::fprintf(stderr, "usage: %s wait|count|shot|close|wmclass ARG [SECONDS|TITLE]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s wait|count|shot|close|wmclass|icon|clipboard|pixels ARG [SECONDS|TITLE|COLOUR]\n",
+                     argv[0]);
         return 2;
     }
     xcb_connection_t* c = xcb_connect(nullptr, nullptr);
@@ -189,6 +302,8 @@ int main(int argc, char** argv)
         status = close_window(c, argv[2]);
     } else if (command == "wmclass") {
         status = print_wm_class(c, argv[2]);
+    } else if (command == "icon") {
+        status = print_icon_sizes(c, argv[2], argc >= 4 ? argv[3] : nullptr);
     }
     xcb_disconnect(c);
     return status;

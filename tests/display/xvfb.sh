@@ -1,6 +1,7 @@
 # Sourced by the tests that need an X server of their own (Xvfb).
 #
-# start_xvfb WORK   starts a server on a free display; once it accepts
+# start_xvfb WORK   starts a server on a free display, its screen
+#                   $xvfb_screen (1024x768x24 unless set); once it accepts
 #                   clients, sets xvfb_display (":N") and xvfb_pid
 # stop_xvfb         stops it, even a stopped (SIGSTOP) one, and waits for it
 #
@@ -14,7 +15,7 @@ xvfb_display=""
 
 start_xvfb() {
     : >"$1/xvfb.display"
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$1/xvfb.display" 2>"$1/xvfb.log" &
+    Xvfb -displayfd 3 -screen 0 "${xvfb_screen:-1024x768x24}" -nolisten tcp -noreset 3>"$1/xvfb.display" 2>"$1/xvfb.log" &
     xvfb_pid=$!
     # The number arrives once the server listens; a server that fails ends.
     while [ ! -s "$1/xvfb.display" ] && kill -0 "$xvfb_pid" 2>/dev/null; do

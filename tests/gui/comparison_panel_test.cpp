@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 
 #include "gui/comparison_panel.hpp"
@@ -44,6 +46,17 @@ TEST_F(ComparisonPanelTest, StartsWithTheDefaultComparison)
     EXPECT_EQ(panel().target_entry()->text(), "170");
     EXPECT_EQ(report(), report_128_to_170);
     EXPECT_TRUE(panel().result_area()->isReadOnly());
+}
+
+TEST_F(ComparisonPanelTest, LinesTooLongForTheAreaCanBeScrolledTo)
+{
+    compare("1e300", "1e300");
+    QScrollBar& across = *panel().result_area()->horizontalScrollBar();
+    EXPECT_TRUE(across.isVisible());
+    EXPECT_GT(across.maximum(), 0);
+    compare("128", "170");
+    QApplication::processEvents();
+    EXPECT_FALSE(across.isVisible()) << "no scroll bar for lines that fit";
 }
 
 TEST_F(ComparisonPanelTest, PressingTwiceGivesTheSameText)

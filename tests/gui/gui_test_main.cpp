@@ -1,15 +1,33 @@
 // The window's tests run under Qt's offscreen platform, with one application
-// for the whole run.
+// for the whole run, dressed as the program dresses its own.
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QStyleFactory>
+
+#include "gui/application_look.hpp"
+
+namespace {
+
+QtMessageHandler default_handler = nullptr;
+
+// The offscreen platform cannot do all that X11 and Windows do with a window
+// (pass its minimum size on, raise a menu, grab the keyboard for it), and
+// says so each time.
+void drop_offscreen_limits(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (!message.startsWith(QLatin1String("This plugin does not support "))) {
+        default_handler(type, context, message);
+    }
+}
+
+}  // namespace
 
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    default_handler = qInstallMessageHandler(drop_offscreen_limits);
     QApplication app(argc, argv);
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    tempolift::dress_application();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

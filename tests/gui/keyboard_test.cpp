@@ -5,6 +5,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -13,10 +14,12 @@
 #include <vector>
 
 #include "gui/comparison_panel.hpp"
+#include "gui/header_banner.hpp"
 #include "gui/result_area.hpp"
 #include "gui/shift_table_panel.hpp"
 #include "gui/shift_table_view.hpp"
 #include "gui/span_box.hpp"
+#include "pixels.hpp"
 #include "window_fixture.hpp"
 
 namespace tempolift::testing {
@@ -74,6 +77,78 @@ protected:
         QTest::keyClick(QApplication::focusWidget(), key, modifiers);
     }
 };
+
+TEST_F(KeyboardTest, TypingAtOnceReplacesTheBaseTempo)
+{
+    window().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window()));
+    EXPECT_EQ(focused(), "Base BPM");
+    QTest::keyClicks(QApplication::focusWidget(), "140");
+    press(Qt::Key_Return);
+    EXPECT_EQ(table().bpm_entry()->text(), "140");
+    EXPECT_EQ(table_rows(window())[12], "0 1.000000 0.00% 140");
+}
+
+TEST_F(KeyboardTest, TabSelectsTheTextOfTheFieldItReaches)
+{
+    focus_on(comparison().result_area());
+    for (const Stop& stop : focus_chain()) {
+        press(Qt::Key_Tab);
+        if (auto* entry = qobject_cast<QLineEdit*>(stop.widget)) {
+            EXPECT_EQ(entry->selectedText(), entry->text()) << stop.name;
+        } else if (auto* span = qobject_cast<SpanBox*>(stop.widget)) {
+            EXPECT_EQ(span->findChild<QLineEdit*>()->selectedText(), span->text_value()) << stop.name;
+        }
+    }
+}
+
+TEST_F(KeyboardTest, EveryStopShowsThatItHasTheKeyboard)
+{
+    // Between a picture of the control without the keyboard and one with
+    // it, a line of pixels changes to a colour that stands out 3:1 from
+    // what was there (the least WCAG asks of a focus cue).
+    const std::vector<Stop> chain = focus_chain();
+    for (std::size_t i = 0; i < chain.size(); ++i) {
+        QWidget& control = *chain[i].widget;
+        focus_on(chain[(i + 1) % chain.size()].widget);
+        const QImage away = control.grab().toImage();
+        focus_on(&control);
+        const QImage here = control.grab().toImage();
+        const Change change = change_between(away, here);
+        EXPECT_GE(change.standing_out, control.width() + control.height()) << chain[i].name;
+    }
+}
+
+TEST_F(KeyboardTest, SelectedTextAndTheCurrentRowStandOutAndRead)
+{
+    // The selection's colour against the field around it, and its text
+    // against the selection: 4.5:1 at least (WCAG 2.1 AA).
+    const auto check = [](const QImage& plain, const QImage& selected, const char* what) {
+        const Change change = change_between(plain, selected);
+        ASSERT_GT(change.pixels, 0) << what;
+        EXPECT_GE(contrast_ratio(change.after, change.before), 4.5) << what;
+        EXPECT_GE(change.strongest_against_after, 4.5) << what;
+    };
+    QLineEdit& entry = *table().bpm_entry();
+    focus_on(&entry);
+    entry.deselect();
+    const QImage plain_entry = entry.grab().toImage();
+    entry.selectAll();
+    check(plain_entry, entry.grab().toImage(), "selected text");
+
+    // The table takes the keyboard with its current row, the red base row,
+    // selected; then a row of plain text.
+    ShiftTableView& view = *table().table_view();
+    for (const Qt::Key key : {Qt::Key_unknown, Qt::Key_Down}) {
+        focus_on(&view);
+        if (key != Qt::Key_unknown) {
+            press(key);
+        }
+        const QImage selected = view.grab().toImage();
+        view.clearSelection();
+        check(view.grab().toImage(), selected, key == Qt::Key_Down ? "the row below" : "the base row");
+    }
+}
 
 TEST_F(KeyboardTest, TabFollowsTheEyeThroughBothPanelsAndBack)
 {
@@ -133,6 +208,27 @@ TEST_F(KeyboardTest, ScreenReadersNameEveryStop)
         ASSERT_NE(accessible, nullptr) << stop.name;
         EXPECT_EQ(accessible->text(QAccessible::Name).toStdString(), stop.name);
     }
+}
+
+TEST_F(KeyboardTest, ScreenReadersReadTheWindowTheImageAndTheSpan)
+{
+    QAccessibleInterface* frame = QAccessible::queryAccessibleInterface(&window());
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->role(), QAccessible::Window);
+    EXPECT_EQ(frame->text(QAccessible::Name), "BPM ↔ Demi-tons + Delta");
+
+    QAccessibleInterface* image = QAccessible::queryAccessibleInterface(window().banner()->label());
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->text(QAccessible::Name), "Bannière tempolift");
+
+    QAccessibleValueInterface* span =
+        QAccessible::queryAccessibleInterface(table().span_box())->valueInterface();
+    ASSERT_NE(span, nullptr);
+    EXPECT_EQ(span->currentValue().toInt(), 12);
+    EXPECT_EQ(span->minimumValue().toInt(), 1);
+    EXPECT_EQ(span->maximumValue().toInt(), 48);
+    table().span_box()->set_text_value("100");
+    EXPECT_EQ(span->currentValue().toInt(), 100) << "the typed value, as the table reads it";
 }
 
 }  // namespace

@@ -1,7 +1,10 @@
 #include "window_fixture.hpp"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QStyle>
 #include <QTimer>
+#include <algorithm>
 
 #include "gui/shift_table_model.hpp"
 #include "gui/shift_table_panel.hpp"
@@ -13,7 +16,13 @@ std::optional<ShownBox> capture_message_box(const std::function<void()>& action)
     std::optional<ShownBox> shown;
     QTimer::singleShot(0, [&shown] {
         if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            shown = ShownBox{box->icon(), box->windowTitle(), box->text()};
+            const auto buttons = box->buttons();
+            const bool buttons_have_icons =
+                std::any_of(buttons.begin(), buttons.end(), [](const QAbstractButton* b) { return !b->icon().isNull(); });
+            const QStyle::StandardPixmap sign = box->icon() == QMessageBox::Critical ? QStyle::SP_MessageBoxCritical
+                                                                                     : QStyle::SP_MessageBoxInformation;
+            shown = ShownBox{box->icon(), box->windowTitle(), box->text(), buttons_have_icons,
+                             box->style()->standardIcon(sign, nullptr, box)};
             box->done(QMessageBox::Ok);
         }
     });

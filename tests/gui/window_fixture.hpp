@@ -18,6 +18,8 @@ struct ShownBox {
     QMessageBox::Icon icon;
     QString title;
     QString text;
+    bool buttons_have_icons;
+    QIcon sign;  // the picture of its icon, as the box's style draws it
 };
 
 // Runs an action that may open a modal message box, and closes the box from

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTemporaryDir>
 
 #include "gui/comparison_panel.hpp"
@@ -11,6 +14,7 @@
 #include "gui/result_area.hpp"
 #include "gui/shift_table_panel.hpp"
 #include "gui/shift_table_view.hpp"
+#include "gui/window_fit.hpp"
 #include "window_fixture.hpp"
 
 namespace tempolift::testing {
@@ -22,11 +26,85 @@ protected:
     QTemporaryDir scratch;
 };
 
-TEST_F(WindowShellTest, TitleAndInitialSize)
+TEST_F(WindowShellTest, TitleInitialSizeAndIcon)
 {
     EXPECT_EQ(window().windowTitle(), "BPM ↔ Demi-tons + Delta");
     EXPECT_EQ(window().size(), QSize(620, 700));
-    EXPECT_EQ(window().minimumSize(), QSize(0, 0));
+    // The program's own icon, at the size the packages ship it.
+    EXPECT_EQ(window().windowIcon().availableSizes(), QList<QSize>{QSize(128, 128)});
+}
+
+TEST_F(WindowShellTest, NoControlOverlapsAnotherAndNoWordIsCutAtAnySize)
+{
+    // The window cannot be made smaller than its layout needs, and there
+    // every control keeps the room its text asks for.
+    EXPECT_EQ(window().minimumSize(), window().minimumSizeHint());
+    QList<QWidget*> controls;
+    for (QWidget* widget : window().findChildren<QWidget*>()) {
+        if (qobject_cast<QLabel*>(widget) || qobject_cast<QAbstractButton*>(widget) ||
+            qobject_cast<QLineEdit*>(widget) || qobject_cast<QAbstractSpinBox*>(widget) ||
+            qobject_cast<QAbstractScrollArea*>(widget)) {
+            // Parts of a control (a table's heading, a spin box's field) are not controls.
+            bool part = false;
+            for (QWidget* up = widget->parentWidget(); up != &window(); up = up->parentWidget()) {
+                part = part || qobject_cast<QAbstractScrollArea*>(up) || qobject_cast<QLineEdit*>(up) ||
+                       qobject_cast<QAbstractSpinBox*>(up);
+            }
+            if (!part) {
+                controls.append(widget);
+            }
+        }
+    }
+    ASSERT_GE(controls.size(), 14);
+    for (const QSize size : {QSize(300, 300), QSize(400, 500), QSize(1, 1), QSize(620, 700)}) {
+        window().resize(size);
+        QApplication::processEvents();
+        const QSize shown = window().size();
+        EXPECT_GE(shown.width(), window().minimumSizeHint().width());
+        for (qsizetype i = 0; i < controls.size(); ++i) {
+            const QWidget& control = *controls[i];
+            const QRect place(control.mapTo(&window(), QPoint(0, 0)), control.size());
+            EXPECT_TRUE(window().rect().contains(place)) << control.objectName().toStdString() << " at " << shown.width();
+            if (qobject_cast<const QLabel*>(&control) || qobject_cast<const QAbstractButton*>(&control)) {
+                EXPECT_GE(control.width(), control.sizeHint().width())
+                    << control.metaObject()->className() << " cut at " << shown.width() << "x" << shown.height();
+            }
+            for (qsizetype j = i + 1; j < controls.size(); ++j) {
+                const QRect other(controls[j]->mapTo(&window(), QPoint(0, 0)), controls[j]->size());
+                EXPECT_FALSE(place.intersects(other))
+                    << control.metaObject()->className() << " and " << controls[j]->metaObject()->className()
+                    << " overlap at " << shown.width() << "x" << shown.height();
+            }
+        }
+    }
+}
+
+TEST_F(WindowShellTest, TheWindowOpensWithinTheScreensAvailableArea)
+{
+    // A 1024x600 screen with a panel, the smallest laptops': the window and
+    // its frame fit, the table giving up rows.
+    const QRect small_screen(0, 0, 1024, 568);
+    const QSize opening = opening_size(QSize(620, 700), window().minimumSizeHint(), small_screen, assumed_window_frame);
+    EXPECT_LE(opening.height() + assumed_window_frame.top() + assumed_window_frame.bottom(), small_screen.height());
+    EXPECT_EQ(opening.width(), 620);
+    window().resize(opening);
+    QApplication::processEvents();
+    const ResultArea& result = *window().comparison_panel()->result_area();
+    EXPECT_GE(result.height(), result.minimumSizeHint().height()) << "the last line of the report in sight";
+
+    const struct {
+        QSize least;
+        QRect available;
+        QSize opened;
+    } cases[] = {{{500, 400}, {0, 0, 1920, 1040}, {620, 700}},
+                 {{500, 400}, {0, 0, 1024, 568}, {620, 520}},
+                 {{500, 400}, {100, 30, 1024, 568}, {620, 520}},
+                 {{500, 400}, {0, 0, 600, 400}, {584, 400}},
+                 {{500, 400}, {0, 0, 320, 240}, {500, 400}}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(opening_size(QSize(620, 700), c.least, c.available, QMargins(8, 40, 8, 8)), c.opened)
+            << c.available.width() << "x" << c.available.height();
+    }
 }
 
 TEST_F(WindowShellTest, ShowsTheHeaderImage)
@@ -64,7 +142,7 @@ TEST_F(WindowShellTest, ADamagedImageShowsTheReadersMessage)
     const QStringList lines = banner_label().text().split('\n');
     ASSERT_EQ(lines.size(), 2);
     EXPECT_EQ(lines[0], "(impossible de lire l’image)");
-    EXPECT_FALSE(lines[1].isEmpty());
+    EXPECT_EQ(lines[1], "image endommagée") << "the reason in the window's language";
     EXPECT_TRUE(banner_label().pixmap().isNull());
 }
 

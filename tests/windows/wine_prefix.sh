@@ -3,7 +3,10 @@
 # of its own, made once (the slow part), and a wineserver kept running so that
 # each of the many short runs starts at once.
 #
-# wine_prefix.sh start|stop PREFIX
+# wine_prefix.sh start|stop PREFIX [plain]
+#
+# plain: the prefix as wine makes it, without the font substitutes below,
+# as a user's plain prefix is.
 set -eu
 
 action=$1
@@ -23,6 +26,7 @@ start)
     # Windows' interface fonts are not here; without a substitute, wine
     # resolves them to a serif font of the host. A sans-serif one shows the
     # window as Windows would.
+    [ "${3:-}" = plain ] ||
     for font in "MS Shell Dlg" "MS Shell Dlg 2" "Tahoma" "Segoe UI"; do
         wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes' \
             /v "$font" /t REG_SZ /d "DejaVu Sans" /f >>"$WINEPREFIX.log" 2>&1 </dev/null

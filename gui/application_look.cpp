@@ -1,0 +1,34 @@
+#include "application_look.hpp"
+
+#include <QApplication>
+#include <QIcon>
+#include <QLibraryInfo>
+#include <QTranslator>
+
+#include "system_font.hpp"
+#include "window_style.hpp"
+
+namespace tempolift {
+
+void dress_application()
+{
+    QApplication::setStyle(new WindowStyle);
+    use_the_systems_own_font();
+    // From the icon file the packages install, carried inside the module: the
+    // title bar, the task bar and Alt+Tab show it on X11 and Windows alike.
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/tempolift/tempolift.png")));
+    // Qt's French: on Windows carried inside the module, elsewhere the
+    // system's own (Debian's qt6-translations-l10n). Without it, Qt's texts
+    // stay English and nothing else changes.
+#ifdef Q_OS_WIN
+    const QString translations = QStringLiteral(":/tempolift/translations");
+#else
+    const QString translations = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+#endif
+    static QTranslator qt_french;
+    if (qt_french.isEmpty() && qt_french.load(QStringLiteral("qtbase_fr"), translations)) {
+        QCoreApplication::installTranslator(&qt_french);
+    }
+}
+
+}  // namespace tempolift
