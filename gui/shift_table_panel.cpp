@@ -14,6 +14,7 @@
 #include "calc/table_text.hpp"
 #include "controls.hpp"
 #include "entry_width.hpp"
+#include "failure_text.hpp"
 #include "palette.hpp"
 #include "shift_table_model.hpp"
 #include "shift_table_view.hpp"
@@ -112,7 +113,7 @@ void ShiftTablePanel::copy_table()
         clipboard->clear();
         clipboard->setText(table_model_->tab_separated_text());
     } catch (const std::exception& error) {
-        QMessageBox::critical(window(), QStringLiteral("Erreur copie"), QString::fromUtf8(error.what()));
+        QMessageBox::critical(window(), QStringLiteral("Erreur copie"), failure_text(error));
         return;
     }
     QMessageBox::information(window(), QStringLiteral("Copié"),

@@ -9,9 +9,12 @@
 #include <QPushButton>
 #include <QTest>
 #include <clocale>
+#include <new>
+#include <stdexcept>
 #include <string>
 
 #include "gui/comparison_panel.hpp"
+#include "gui/failure_text.hpp"
 #include "gui/result_area.hpp"
 #include "gui/shift_table_panel.hpp"
 #include "gui/span_box.hpp"
@@ -132,6 +135,15 @@ TEST(WindowUnderADecimalCommaLocale, ShowsTheSameCharacters)
     EXPECT_EQ(rows[13], "+1 1.059463 +5.95% 135.61");
     EXPECT_TRUE(report.contains("Reste : -0.0873 st  (~ -8.73 base100)\n")) << report.toStdString();
     EXPECT_TRUE(report.contains("  BPM obtenu ≈ 170.01\n"));
+}
+
+// The "Erreur copie" box shows the failure's own description, never the
+// runtime's English name for running out of memory.
+TEST(FailureText, IsFrenchForOutOfMemoryAndTheFailuresOwnOtherwise)
+{
+    EXPECT_EQ(failure_text(std::bad_alloc()), QStringLiteral("mémoire insuffisante"));
+    EXPECT_EQ(failure_text(std::runtime_error("presse-papiers indisponible")),
+              QStringLiteral("presse-papiers indisponible"));
 }
 
 }  // namespace
