@@ -10,6 +10,7 @@
 #include "stdout_writer.hpp"
 
 #ifdef _WIN32
+#include "running_mutex.hpp"
 #include "windows_text.hpp"
 #endif
 
@@ -37,6 +38,7 @@ int run(const std::vector<std::string_view>& args)
 // The arguments as Windows passes them, in UTF-16 (linked with -municode).
 int wmain(int argc, wchar_t** argv)
 {
+    tempolift::hold_running_mutex();
     std::vector<std::string> words;
     for (int i = 1; i < argc; ++i) {
         words.push_back(tempolift::utf8_from_utf16(argv[i]));
