@@ -36,6 +36,9 @@ function(fix_times)
 endfunction()
 
 file(REMOVE_RECURSE ${stage})
+# strip writes the time it runs into a PE header unless told a time: none,
+# as the linker leaves it.
+set(ENV{SOURCE_DATE_EPOCH} 0)
 run(${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${program_dir} --strip)
 # A build that did not find Qt for Windows has no window to package.
 file(GLOB module ${program_dir}/*tempolift_gui.dll)
