@@ -6,7 +6,7 @@
 SETS = run
 test test-asan fuzz fuzz-build: SETS = test
 package: SETS = package
-bench: SETS = bench
+bench: SETS = bench windows
 windows: SETS = windows
 screenshots: SETS = test screenshots
 TESTS = OFF
@@ -38,11 +38,13 @@ package: build
 windows: deps
 	qt=$$(./packaging/build-qt-windows.sh) && TEMPOLIFT_WINDOWS_QT=$$qt cmake --workflow --preset mingw
 
-# A Release build of its own in build-bench/, then one table of ratios.
-bench: deps
+# A Release build of its own in build-bench/, then one table of ratios; the
+# Windows program's rows come from make windows's build, under wine.
+bench: deps windows
 	cmake --preset bench
 	cmake --build --preset bench
-	./bench/run_benchmarks.sh build-bench
+	cmake --build build-mingw --target bare_window
+	./bench/run_benchmarks.sh build-bench build-mingw
 
 build: deps
 	cmake --preset default -DTEMPOLIFT_BUILD_TESTS=$(TESTS)
