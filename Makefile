@@ -6,7 +6,7 @@
 SETS = run
 test test-asan fuzz fuzz-build: SETS = test
 package: SETS = package
-bench: SETS = bench
+bench: SETS = bench windows
 windows: SETS = windows
 web web-serve: SETS = web
 screenshots: SETS = test screenshots
@@ -35,8 +35,9 @@ package: build
 	lintian --fail-on error,warning build/tempolift_*.deb
 
 # build-mingw/tempolift-<version>-win64.zip and -setup.exe: the 64-bit Windows
-# program with its window. Qt for Windows is built once per machine, about
-# 25 minutes, into a cache outside the clone (packaging/build-qt-windows.sh).
+# program with its window. Qt for Windows is built once per machine, 30 to
+# 60 minutes, into a cache outside the clone (packaging/build-qt-windows.sh),
+# which shows its progress.
 windows: deps
 	qt=$$(./packaging/build-qt-windows.sh) && TEMPOLIFT_WINDOWS_QT=$$qt cmake --workflow --preset mingw
 
@@ -50,12 +51,14 @@ web: deps
 web-serve: web
 	python3 web/serve.py build-web/site $(PORT)
 
-# A Release build of its own in build-bench/ and the web site, then one
-# table of ratios.
-bench: deps web
+# A Release build of its own in build-bench/, then one table of ratios; the
+# web page's rows come from make web's site in headless Chromium, the Windows
+# program's from make windows's build under wine.
+bench: deps web windows
 	cmake --preset bench
 	cmake --build --preset bench
-	./bench/run_benchmarks.sh build-bench build-web/site
+	cmake --build build-mingw --target bare_window
+	./bench/run_benchmarks.sh build-bench build-web/site build-mingw
 
 build: deps
 	cmake --preset default -DTEMPOLIFT_BUILD_TESTS=$(TESTS)

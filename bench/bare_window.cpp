@@ -2,11 +2,14 @@
 // to show a window of tempolift's size. With --until-painted it ends once the
 // window is on the display and painted, so that its peak memory can be read.
 // With --with-label it shows one line of text, and so loads the fonts first,
-// as any window with text must.
+// as any window with text must. Built for Windows too, against the static
+// Qt of make windows, which has no test library.
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QLabel>
-#include <QTest>
+#include <QThread>
 #include <QWidget>
+#include <QWindow>
 #include <string_view>
 
 int main(int argc, char** argv)
@@ -27,8 +30,13 @@ int main(int argc, char** argv)
     }
     window.show();
     if (asked("--until-painted")) {
-        if (!QTest::qWaitForWindowExposed(&window)) {
-            return 1;
+        const QDeadlineTimer deadline(5000);
+        while (!window.windowHandle()->isExposed()) {
+            if (deadline.hasExpired()) {
+                return 1;
+            }
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            QThread::msleep(1);
         }
         window.repaint();
         return 0;

@@ -6,7 +6,11 @@
 // fork to the X server's MapNotify of its top-level window. Peak memory is the
 // child's ru_maxrss (its VmHWM when it ends), read by wait4.
 //
-//   process_bench [TEXT_RUNS [WINDOW_RUNS]]     defaults 200 and 30
+// With TEMPOLIFT_BENCH_WINE, TEMPOLIFT_BENCH_WINDOWS_EXE and
+// TEMPOLIFT_BENCH_WINDOWS_BARE_WINDOW set, the Windows program's window is
+// timed the same way under wine, in the WINEPREFIX of the environment.
+//
+//   process_bench [TEXT_RUNS [WINDOW_RUNS [WINE_WINDOW_RUNS]]]     defaults 200, 30 and 10
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -321,6 +325,7 @@ int run(int argc, char** argv)
 {
     const std::size_t text_runs = argc > 1 ? std::stoul(argv[1]) : 200;
     const std::size_t window_runs = argc > 2 ? std::stoul(argv[2]) : 30;
+    const std::size_t windows_runs = argc > 3 ? std::stoul(argv[3]) : 10;
     const std::string largest = std::to_string(largest_span);
 
     const Command floor{"floor", {TEMPOLIFT_BENCH_FLOOR}};
@@ -359,6 +364,22 @@ int run(int argc, char** argv)
         [&] { return time_to_window(labelled_window, with_display, maps); });
     print_comparison({window.label, labelled_window.label, "Xvfb, fork to MapNotify", std::move(window_again_ms),
                       std::move(labelled_ms), "ms", 0});
+
+    // The Windows program under wine, on the same X server, against the bare
+    // window with one label built with the same static Qt, in the same wine
+    // prefix with its wineserver running: run_benchmarks.sh names them.
+    const char* wine = std::getenv("TEMPOLIFT_BENCH_WINE");
+    const char* windows_exe = std::getenv("TEMPOLIFT_BENCH_WINDOWS_EXE");
+    const char* windows_bare = std::getenv("TEMPOLIFT_BENCH_WINDOWS_BARE_WINDOW");
+    if (wine != nullptr && windows_exe != nullptr && windows_bare != nullptr) {
+        const Command wine_window{"tempolift.exe (window shown)", {wine, windows_exe}};
+        const Command wine_labelled{"bare Qt window with one label, same Qt", {wine, windows_bare, "--with-label"}};
+        auto [wine_window_ms, wine_labelled_ms] = interleave<double>(
+            windows_runs, [&] { return time_to_window(wine_window, with_display, maps); },
+            [&] { return time_to_window(wine_labelled, with_display, maps); });
+        print_comparison({wine_window.label, wine_labelled.label, "wine on Xvfb, fork to MapNotify",
+                          std::move(wine_window_ms), std::move(wine_labelled_ms), "ms", 1.2});
+    }
 
     const Command painted_table{"window with the " + largest + " table, painted", {TEMPOLIFT_BENCH_TABLE_WINDOW}};
     const Command painted_bare{"bare Qt window, painted", {TEMPOLIFT_BENCH_BARE_WINDOW, "--until-painted"}};

@@ -13,6 +13,7 @@
 #include "stdout_writer.hpp"
 
 #ifdef _WIN32
+#include "running_mutex.hpp"
 #include "windows_text.hpp"
 #endif
 
@@ -72,6 +73,7 @@ int run(ReadWords read_words)
 // The arguments as Windows passes them, in UTF-16 (linked with -municode).
 int wmain(int argc, wchar_t** argv)
 {
+    tempolift::hold_running_mutex();
     return run([&] {
         std::vector<std::string> words;
         for (int i = 1; i < argc; ++i) {

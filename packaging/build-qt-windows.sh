@@ -3,12 +3,15 @@
 # platform plugin and the styles) from Debian's own qt6-base source package,
 # cross-compiled with mingw-w64, and prints the folder it is installed in.
 #
-# Debian ships no Qt for Windows. The build takes some 25 minutes on two
-# cores, so it goes into a cache outside the clone, shared by every clone on
-# the machine and keyed on the Qt source version, the compiler and the build options:
-# a second run with the cache in place only prints the folder. A run that
-# failed or was stopped leaves its build folder beside the cache, and the
-# next run goes on from where it stopped.
+# Debian ships no Qt for Windows. The build takes 30 to 60 minutes on two
+# cores, depending on what else runs, so it goes into a cache outside the
+# clone, shared by every clone on the machine and keyed on the Qt source
+# version, the compiler and the build options: a second run with the cache in
+# place only prints the folder. A run that failed or was stopped leaves its
+# build folder beside the cache, and the next run goes on from where it
+# stopped. Meanwhile it tells on standard error which step it is at, and how
+# far the compilation has gone (in place on a terminal, a line a minute
+# elsewhere); a run that finds another one building waits for it, and says so.
 #
 #   build-qt-windows.sh              print the installed Qt's folder, building it first if needed
 #
@@ -53,17 +56,48 @@ if [ -f "$prefix/.complete" ]; then
     exit 0
 fi
 
-echo "building Qt for Windows, about 25 minutes, once per machine (cache: $prefix)" >&2
+work="$prefix.build"
+started=$(date +%s)
+say() { echo "build-qt-windows: $*" >&2; }
+minutes_seconds() { printf '%d:%02d' $(($1 / 60)) $(($1 % 60)); }
+
+# Tells how far the Ninja build writing LOG has gone, while COMMAND... succeeds:
+# steps done of all, and the time since this run started.
+watch_build() {
+    log=$1 doing=$2
+    shift 2
+    last_line=-60
+    while "$@"; do
+        elapsed=$(($(date +%s) - started))
+        steps=$(tail -c 2000 "$log" 2>/dev/null | grep -o '^\[[0-9]*/[0-9]*\]' | tail -n 1 | tr -d '[]')
+        status="$doing: ${steps:-no} steps done, $(minutes_seconds "$elapsed") elapsed"
+        if [ -t 2 ]; then
+            printf '\r%s ' "$status" >&2
+        elif [ $((elapsed - last_line)) -ge 60 ]; then
+            echo "$status" >&2
+            last_line=$elapsed
+        fi
+        sleep 2
+    done
+    if [ -t 2 ]; then
+        printf '\n' >&2
+    fi
+}
+
 mkdir -p "$cache_root"
-# One build at a time per cache: a second clone waits for the first.
+# One build at a time per cache: a second clone waits for the first, which
+# may be at its compilation (its log's steps) or still before it.
 exec 9>"$cache_root/.qt6-windows.lock"
-flock 9
+locked_by_another() { ! flock -n 9; }
+if locked_by_another; then
+    say "another run is building Qt for Windows into $prefix; waiting for it"
+    watch_build "$work/build.log" "waiting for the other build" locked_by_another
+fi
 if [ -f "$prefix/.complete" ]; then
     echo "$prefix"
     exit 0
 fi
-
-work="$prefix.build"
+say "building Qt for Windows, once per machine: 30 to 60 minutes on two cores (cache: $prefix)"
 # Build folders of other versions of Qt or of this script are of no more use.
 for stale in "$cache_root"/qt6-windows-*.build; do
     [ "$stale" = "$work" ] || rm -rf "$stale"
@@ -113,8 +147,12 @@ fetch_source() {
     ) || { cat "$work/apt.log" >&2; exit 1; }
     touch "$work/qtbase/.unpacked"
 }
-[ -f "$work/qtbase/.unpacked" ] || fetch_source
+if [ ! -f "$work/qtbase/.unpacked" ]; then
+    say "fetching the source of qt6-base $qt_source_version"
+    fetch_source
+fi
 
+say "configuring"
 # shellcheck disable=SC2086
 cmake -S "$work/qtbase" -B "$work/build" -G Ninja \
     -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
@@ -122,9 +160,14 @@ cmake -S "$work/qtbase" -B "$work/build" -G Ninja \
     -DQT_HOST_PATH=/usr \
     -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
     $configure_options >"$work/configure.log" 2>&1 || { tail -n 60 "$work/configure.log" >&2; exit 1; }
-cmake --build "$work/build" >"$work/build.log" 2>&1 || { tail -n 60 "$work/build.log" >&2; exit 1; }
+cmake --build "$work/build" >"$work/build.log" 2>&1 &
+build_pid=$!
+watch_build "$work/build.log" "compiling" kill -0 "$build_pid"
+wait "$build_pid" || { tail -n 60 "$work/build.log" >&2; exit 1; }
+say "installing"
 rm -rf "$prefix"
 cmake --install "$work/build" >"$work/install.log" 2>&1 || { tail -n 60 "$work/install.log" >&2; exit 1; }
 touch "$prefix/.complete"
 rm -rf "$work"
+say "Qt for Windows built in $(minutes_seconds $(($(date +%s) - started)))"
 echo "$prefix"

@@ -1,12 +1,17 @@
 # Makes the two Windows packages from a cross build: the zip (unpack anywhere
-# and run) and the installer.
+# and run) and the installer, with its uninstaller. The same sources give the
+# same bytes: every file time is SOURCE_DATE_EPOCH (from the environment, or
+# the time of the last commit), the entries go in a fixed order, and the
+# executables carry no link time.
 #
-# cmake -DBUILD_DIR=... -DVERSION=... -DMAKENSIS=... -P make_packages.cmake
+# cmake -DBUILD_DIR=... -DSOURCE_DIR=... -DVERSION=... -DMAKENSIS=... -DRUNNING_MUTEX=... -DSUMMARY=...
+#       -P make_packages.cmake
 #   writes BUILD_DIR/tempolift-VERSION-win64.zip and
 #          BUILD_DIR/tempolift-VERSION-win64-setup.exe
 set(name tempolift-${VERSION}-win64)
 set(stage ${BUILD_DIR}/package)
 set(program_dir ${stage}/${name})
+get_filename_component(here ${CMAKE_CURRENT_LIST_FILE} DIRECTORY)
 
 function(run)
     execute_process(COMMAND ${ARGN} RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE output)
@@ -15,7 +20,25 @@ function(run)
     endif()
 endfunction()
 
+set(epoch $ENV{SOURCE_DATE_EPOCH})
+if(epoch STREQUAL "")
+    execute_process(COMMAND git -C ${SOURCE_DIR} log -1 --format=%ct
+                    OUTPUT_VARIABLE epoch OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+endif()
+if(NOT epoch MATCHES "^[0-9]+$")
+    # A source tree without its history: the earliest time a zip can hold.
+    set(epoch 315532800)
+endif()
+# Zip entries hold local times; these are the same wherever they are made.
+set(ENV{TZ} UTC)
+function(fix_times)
+    run(touch -h -d @${epoch} ${ARGN})
+endfunction()
+
 file(REMOVE_RECURSE ${stage})
+# strip writes the time it runs into a PE header unless told a time: none,
+# as the linker leaves it.
+set(ENV{SOURCE_DATE_EPOCH} 0)
 run(${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${program_dir} --strip)
 # A build that did not find Qt for Windows has no window to package.
 file(GLOB module ${program_dir}/*tempolift_gui.dll)
@@ -23,28 +46,36 @@ if(NOT module)
     message(FATAL_ERROR "no window module in ${program_dir}: the build found no Qt for Windows (make windows builds one)")
 endif()
 
-file(REMOVE ${BUILD_DIR}/${name}.zip)
-execute_process(COMMAND ${CMAKE_COMMAND} -E tar cf ${BUILD_DIR}/${name}.zip --format=zip ${name}
-                WORKING_DIRECTORY ${stage} RESULT_VARIABLE status)
-if(NOT status EQUAL 0)
-    message(FATAL_ERROR "could not write ${name}.zip")
-endif()
-
 # The installer copies, and its uninstaller deletes, exactly the files of
 # the program's folder, which the install rules keep flat.
-file(GLOB_RECURSE files RELATIVE ${program_dir} ${program_dir}/*)
+file(GLOB_RECURSE files LIST_DIRECTORIES false RELATIVE ${program_dir} ${program_dir}/*)
+list(SORT files)
 set(install_lines "")
 set(uninstall_lines "")
+set(zip_entries "")
 foreach(file IN LISTS files)
     if(file MATCHES "/")
         message(FATAL_ERROR "the installer takes no subfolder: ${file}")
     endif()
     string(APPEND install_lines "File \"${program_dir}/${file}\"\n")
     string(APPEND uninstall_lines "Delete \"$INSTDIR\\${file}\"\n")
+    list(APPEND zip_entries ${name}/${file})
 endforeach()
 file(WRITE ${stage}/install_files.nsh "${install_lines}")
 file(WRITE ${stage}/uninstall_files.nsh "${uninstall_lines}")
+fix_times(${program_dir} ${stage}/install_files.nsh ${stage}/uninstall_files.nsh)
+list(TRANSFORM zip_entries PREPEND ${stage}/ OUTPUT_VARIABLE staged_files)
+fix_times(${staged_files})
 
-get_filename_component(here ${CMAKE_CURRENT_LIST_FILE} DIRECTORY)
-run(${MAKENSIS} -V2 -DVERSION=${VERSION} -DSTAGE=${program_dir} -DFILES=${stage} -DICON=${here}/tempolift.ico
+file(REMOVE ${BUILD_DIR}/${name}.zip)
+execute_process(COMMAND ${CMAKE_COMMAND} -E tar cf ${BUILD_DIR}/${name}.zip --format=zip ${zip_entries}
+                WORKING_DIRECTORY ${stage} RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+    message(FATAL_ERROR "could not write ${name}.zip")
+endif()
+
+set(nsis_defines -DVERSION=${VERSION} -DRUNNING_MUTEX=${RUNNING_MUTEX} -DICON=${here}/tempolift.ico -DFILES=${stage})
+run(${MAKENSIS} -V2 ${nsis_defines} -DOUTFILE=${stage}/uninstall.exe ${here}/uninstall.nsi)
+fix_times(${stage}/uninstall.exe)
+run(${MAKENSIS} -V2 ${nsis_defines} -DSTAGE=${program_dir} -DSUMMARY=${SUMMARY}
     -DOUTFILE=${BUILD_DIR}/${name}-setup.exe ${here}/tempolift.nsi)

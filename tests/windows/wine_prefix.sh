@@ -13,7 +13,7 @@ action=$1
 export WINEPREFIX="$2"
 export WINEDEBUG=-all
 # No Mono or Gecko to offer, and no menu entries written into the home folder.
-export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+export WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe=d"
 
 case "$action" in
 start)
@@ -31,6 +31,10 @@ start)
         wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes' \
             /v "$font" /t REG_SZ /d "DejaVu Sans" /f >>"$WINEPREFIX.log" 2>&1 </dev/null
     done
+    # The prefix itself keeps winemenubuilder off, for any program started
+    # without the variable above.
+    wine reg add 'HKCU\Software\Wine\DllOverrides' /v winemenubuilder.exe /t REG_SZ /d "" /f \
+        >>"$WINEPREFIX.log" 2>&1 </dev/null
     # Making the prefix restarts the server; the persistent one comes after.
     wineserver --wait
     wineserver --persistent >/dev/null 2>&1 </dev/null

@@ -1,0 +1,50 @@
+; What the installer and the uninstaller share. Both are ordinary NSIS
+; programs (the uninstaller is no NSIS uninstaller: those hand their work to
+; a copy of themselves and return 0 at once, so that a script could never
+; learn that an uninstall failed).
+;
+; makensis defines: VERSION (x.y.z), RUNNING_MUTEX (the name every running
+; tempolift.exe holds), ICON (the .ico file).
+Unicode true
+; A 64-bit program for a 64-bit one (the default target is 32-bit).
+Target amd64-unicode
+SetCompressor /SOLID lzma
+RequestExecutionLevel admin
+BrandingText "tempolift ${VERSION}"
+
+!include "MUI2.nsh"
+!include "LogicLib.nsh"
+
+!define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\tempolift"
+!define PUBLISHER "les développeurs de tempolift"
+
+VIProductVersion "${VERSION}.0"
+VIAddVersionKey /LANG=1036 "ProductName" "tempolift"
+VIAddVersionKey /LANG=1036 "ProductVersion" "${VERSION}"
+VIAddVersionKey /LANG=1036 "FileVersion" "${VERSION}"
+VIAddVersionKey /LANG=1036 "LegalCopyright" "Copyright © 2026 ${PUBLISHER}, licence MIT"
+VIAddVersionKey /LANG=1036 "CompanyName" "${PUBLISHER}"
+
+!define MUI_ICON "${ICON}"
+
+; Returns while no tempolift runs. A running one holds its executable and
+; its window module open, so neither could be replaced nor deleted: the user
+; is asked to close it, and a silent run ends with status 2, having changed
+; nothing.
+Function WaitUntilTempoliftClosed
+    check:
+    ; Opened only to see that it exists; the handle is closed at once. The
+    ; name may exist and still be closed to us (another user's program).
+    System::Call 'kernel32::OpenMutexW(i 0x00100000, i 0, w "Global\${RUNNING_MUTEX}") p .r0 ?e'
+    Pop $1
+    ${If} $0 P<> 0
+        System::Call 'kernel32::CloseHandle(p r0)'
+    ${ElseIf} $1 <> 5  ; ERROR_ACCESS_DENIED
+        Return
+    ${EndIf}
+    MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION \
+        "tempolift est ouvert. Fermez-le, puis cliquez sur Réessayer." \
+        /SD IDCANCEL IDRETRY check
+    SetErrorLevel 2
+    Quit
+FunctionEnd
