@@ -1,5 +1,6 @@
 """The site served by web/serve.py and Debian's headless Chromium driven by
 Selenium, as the web tests and the web bench both use them."""
+import os
 import pathlib
 import subprocess
 import sys
@@ -26,7 +27,9 @@ class Server:
 
 def start_chromium(profile, performance_log=False):
     """Headless, with a profile of its own and none of the background
-    requests that would flood a closed network; 1280 by 900 pixels."""
+    requests that would flood a closed network; 1280 by 900 pixels. Its home
+    is the profile's folder too: Chromium keeps crash report settings and
+    GLib its settings cache in the home folder, whatever the profile."""
     options = webdriver.ChromeOptions()
     options.binary_location = "/usr/bin/chromium"
     for flag in ["--headless=new", "--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
@@ -35,4 +38,6 @@ def start_chromium(profile, performance_log=False):
         options.add_argument(flag)
     if performance_log:  # every request the page makes, for the tests
         options.set_capability("goog:loggingPrefs", {"performance": "ALL"})
-    return webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
+    home = {"HOME": profile, "XDG_CONFIG_HOME": f"{profile}/config", "XDG_CACHE_HOME": f"{profile}/cache"}
+    service = Service("/usr/bin/chromedriver", env={**os.environ, **home})
+    return webdriver.Chrome(service=service, options=options)

@@ -87,10 +87,62 @@ function renderRows(scrollTop) {
   // it costs the first paint nothing.
   if (markup !== rowsBody.innerHTML) {
     rowsBody.innerHTML = markup;
+    markChosenRows();
   }
 }
 
+// The rows chosen with the keyboard or the mouse, first and last included,
+// and the one the keyboard is on; -1 when none is.
+let chosen = {first: -1, last: -1, current: -1, anchor: -1};
+
+function markChosenRows() {
+  for (const row of rowsBody.rows) {
+    const index = Number(row.getAttribute('aria-rowindex')) - 2;
+    if (index >= 0) {
+      row.setAttribute('aria-selected', index >= chosen.first && index <= chosen.last ? 'true' : 'false');
+    }
+  }
+}
+
+// Brings the row at index into the view, by whole rows.
+function scrollToRow(index) {
+  const top = index * rowHeight();
+  const visible = rowsInView() * rowHeight();
+  if (top < tableArea.scrollTop) {
+    tableArea.scrollTop = top;
+  } else if (top + rowHeight() > tableArea.scrollTop + visible) {
+    tableArea.scrollTop = top + rowHeight() - visible;
+  }
+}
+
+// Puts the keyboard on a row: alone, or with the rows from the anchor to it.
+function chooseRow(index, extend) {
+  if (shownRows.length === 0) {
+    return;
+  }
+  const current = Math.min(Math.max(index, 0), shownRows.length - 1);
+  const anchor = extend && chosen.anchor >= 0 ? chosen.anchor : current;
+  chosen = {first: Math.min(anchor, current), last: Math.max(anchor, current), current, anchor};
+  scrollToRow(current);
+  renderRows(tableArea.scrollTop);
+  markChosenRows();
+}
+
+function chooseAllRows() {
+  if (shownRows.length > 0) {
+    chosen = {first: 0, last: shownRows.length - 1, current: chosen.current, anchor: chosen.anchor};
+    markChosenRows();
+  }
+}
+
+// The chosen rows as "Copier le tableau" puts the table: its header line first.
+function chosenRowsText() {
+  const lines = shownTable.split('\n');
+  return [lines[0], ...lines.slice(chosen.first + 1, chosen.last + 2)].join('\n');
+}
+
 function showRows(tableText, baseRow) {
+  chosen = {first: -1, last: -1, current: -1, anchor: -1};
   shownTable = tableText;
   shownRows = tableRows(tableText);
   shownBase = baseRow;
@@ -112,6 +164,36 @@ tableArea.addEventListener('scroll', () => {
       renderPending = false;
       renderRows(tableArea.scrollTop);
     });
+  }
+});
+
+// The table's keys, as the window's table has them: arrows and Page keys
+// move the chosen row (Shift extends the choice), Home and End go to the
+// first and the last, Ctrl+A chooses them all, Ctrl+C copies the chosen rows
+// without a message, as a shortcut does.
+tableArea.addEventListener('keydown', event => {
+  const command = event.ctrlKey || event.metaKey;
+  const from = chosen.current >= 0 ? chosen.current : shownBase;
+  const moves = {ArrowUp: from - 1, ArrowDown: from + 1, PageUp: from - rowsInView(), PageDown: from + rowsInView(),
+                 Home: 0, End: shownRows.length - 1};
+  if (command && event.key.toLowerCase() === 'a') {
+    chooseAllRows();
+  } else if (command && event.key.toLowerCase() === 'c') {
+    if (chosen.first >= 0) {
+      writeClipboard(chosenRowsText()).catch(showCopyFailure);
+    }
+  } else if (event.key in moves && !event.altKey && !command) {
+    chooseRow(chosen.current >= 0 || event.key === 'Home' || event.key === 'End' ? moves[event.key] : from,
+              event.shiftKey);
+  } else {
+    return;
+  }
+  event.preventDefault();
+});
+rowsBody.addEventListener('click', event => {
+  const row = event.target.closest('tr[aria-rowindex]');
+  if (row) {
+    chooseRow(Number(row.getAttribute('aria-rowindex')) - 2, event.shiftKey);
   }
 });
 
@@ -144,11 +226,16 @@ async function writeClipboard(text) {
   }
 }
 
+// "Erreur copie" with the failure's own description.
+function showCopyFailure(error) {
+  showMessage(['critical', 'Erreur copie', String(error && error.message ? error.message : error)]);
+}
+
 async function copyTable() {
   try {
     await writeClipboard(shownTable);
   } catch (error) {
-    showMessage(['critical', 'Erreur copie', String(error && error.message ? error.message : error)]);
+    showCopyFailure(error);
     return;
   }
   showMessage(MESSAGES.copied);

@@ -123,6 +123,20 @@ class PageTest(unittest.TestCase):
         self.keys(key)
         self.wait_for(lambda: self.dialog() is None, "the dialog's closing")
 
+    def clipboard(self):
+        """The clipboard's text, as the page put it there."""
+        return self.browser.execute_async_script(
+            "const done = arguments[0]; navigator.clipboard.readText().then(done, error => done('failed: ' + error))")
+
+    def chosen_rows(self):
+        """The shifts of the rows chosen in the table."""
+        return self.script("return [...document.querySelectorAll('#rows tr[aria-selected=\"true\"] td:first-child')]"
+                           ".map(cell => cell.textContent)")
+
+    def chord(self, modifier, key):
+        """A key pressed while a modifier is held."""
+        webdriver.ActionChains(self.browser).key_down(modifier).send_keys(key).key_up(modifier).perform()
+
     # --- the tests -----------------------------------------------------
 
     def test_start_state(self):
@@ -232,10 +246,37 @@ class PageTest(unittest.TestCase):
         self.assertEqual(self.dialog(), ("Copié", "Tableau copié dans le presse-papiers (tabulé)."))
         self.browser.save_screenshot(str(SCREENSHOTS / "web-copied.png"))
         self.close_dialog()
-        clipboard = self.browser.execute_async_script(
-            "const done = arguments[0]; navigator.clipboard.readText().then(done, error => done('failed: ' + error))")
+        clipboard = self.clipboard()
         self.assertEqual(clipboard, native_table("174", "5"))
         self.assertEqual(clipboard.count("\n"), 11)
+
+    def test_table_keys(self):
+        # As in the window: the keyboard chooses rows, Ctrl+C copies them
+        # under the header line, without a message.
+        whole = native_table("128", "12")
+        header, rows = whole.split("\n")[0], whole.split("\n")[1:]
+        self.element("table-area").click()
+        self.keys(Keys.HOME)
+        self.assertEqual(self.chosen_rows(), ["-12"])
+        self.chord(Keys.SHIFT, Keys.DOWN)
+        self.assertEqual(self.chosen_rows(), ["-12", "-11"])
+        self.chord(Keys.CONTROL, "c")
+        self.wait_for(lambda: self.clipboard() == "\n".join([header] + rows[:2]), "the two rows on the clipboard")
+        self.assertIsNone(self.dialog())
+        self.keys(Keys.END)
+        self.assertEqual(self.chosen_rows(), ["+12"])
+        self.assertGreater(self.script("return document.getElementById('table-area').scrollTop"), 0)
+        self.chord(Keys.CONTROL, "a")
+        self.assertEqual(len(self.chosen_rows()), 25)
+        self.chord(Keys.CONTROL, "c")
+        self.wait_for(lambda: self.clipboard() == whole, "the whole table on the clipboard")
+        # The chosen rows are the window's selection colours: dark on light blue.
+        colours = self.script("const s = getComputedStyle(document.querySelector('#rows tr[aria-selected=\"true\"] td'));"
+                              "return [s.backgroundColor, s.color]")
+        self.assertEqual(colours, ["rgb(77, 163, 255)", "rgb(0, 0, 0)"])
+        # A refill chooses nothing.
+        self.element("calculate-table").click()
+        self.wait_for(lambda: self.chosen_rows() == [], "a table with no row chosen")
 
     def test_largest_table(self):
         # 24575 rows: only those near the view are in the page, the copy has them all.
@@ -251,9 +292,7 @@ class PageTest(unittest.TestCase):
         self.element("copy").click()
         self.wait_for(lambda: self.dialog() is not None, "the dialog")
         self.close_dialog()
-        clipboard = self.browser.execute_async_script(
-            "const done = arguments[0]; navigator.clipboard.readText().then(done, error => done('failed: ' + error))")
-        self.assertEqual(clipboard, native_table("128", "12287"))
+        self.assertEqual(self.clipboard(), native_table("128", "12287"))
 
     def test_keyboard_alone(self):
         order = []
@@ -261,7 +300,7 @@ class PageTest(unittest.TestCase):
             order.append(self.focused_id())
             style = self.script("const s = getComputedStyle(document.activeElement); return [s.outlineStyle, s.outlineColor]")
             self.assertNotEqual(style[0], "none", f"no focus ring on {order[-1]}")
-            self.assertEqual(style[1], "rgb(230, 230, 230)", order[-1])
+            self.assertEqual(style[1], "rgb(77, 163, 255)", order[-1])
             self.keys(Keys.TAB)
         self.assertEqual(order, TAB_ORDER)
         # Space presses the focused button; Return closes the dialog.
@@ -271,7 +310,7 @@ class PageTest(unittest.TestCase):
         self.keys(Keys.SPACE)
         self.wait_for(lambda: self.dialog() is not None, "the dialog")
         self.close_dialog()
-        webdriver.ActionChains(self.browser).key_down(Keys.SHIFT).send_keys(Keys.TAB).key_up(Keys.SHIFT).perform()
+        self.chord(Keys.SHIFT, Keys.TAB)
         self.assertEqual(self.focused_id(), "table-area")
         self.keys(Keys.PAGE_DOWN)
         self.wait_for(lambda: self.script("return document.getElementById('table-area').scrollTop") > 0, "a scrolled table")
