@@ -10,7 +10,14 @@ exe=$1 tool=$2
 title="BPM ↔ Demi-tons + Delta"
 if [ "${TEMPOLIFT_OWN_BUS:-}" != 1 ]; then
     # The accessibility bus and its registry start on demand on this bus.
-    TEMPOLIFT_OWN_BUS=1 exec dbus-run-session -- sh "$0" "$@"
+    # Their sockets and GLib's settings cache go to a runtime folder of the
+    # test's own, not into the home folder.
+    runtime=$(mktemp -d)
+    status=0
+    XDG_RUNTIME_DIR=$runtime XDG_CACHE_HOME=$runtime/cache TEMPOLIFT_OWN_BUS=1 \
+        dbus-run-session -- sh "$0" "$@" || status=$?
+    rm -rf "$runtime"
+    exit "$status"
 fi
 . "$(dirname "$0")/on_xvfb.sh"
 # As when a screen reader runs: Qt then speaks to the accessibility bus.
