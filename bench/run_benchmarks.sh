@@ -22,6 +22,8 @@ if [ -n "$windows_build" ]; then
     TEMPOLIFT_BENCH_WINDOWS_BARE_WINDOW="$windows_build/bench/bare_window.exe"
     export WINEPREFIX TEMPOLIFT_BENCH_WINE TEMPOLIFT_BENCH_WINDOWS_EXE TEMPOLIFT_BENCH_WINDOWS_BARE_WINDOW
     export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe=d"
+    # Mesa, under wine's graphics, keeps a shader cache in ~/.cache.
+    export XDG_CACHE_HOME="$WINEPREFIX-cache"
     trap 'sh "$wine_prefix_script" stop "$WINEPREFIX"' EXIT
     sh "$wine_prefix_script" start "$WINEPREFIX"
 fi
