@@ -3,9 +3,11 @@
 #include <QApplication>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 
 #include "application_look.hpp"
 #include "main_window.hpp"
+#include "platform_crash_guard.hpp"
 
 namespace tempolift {
 namespace {
@@ -85,7 +87,11 @@ int run_gui(const QString& image_path)
 
     default_handler = qInstallMessageHandler(message_handler);
     std::atexit(exit_while_starting);
-    QApplication app(argc, argv);
+    // Qt connects to the display and sets its screens up here.
+    const auto app = [] {
+        const PlatformCrashGuard guard;
+        return std::make_unique<QApplication>(argc, argv);
+    }();
     QGuiApplication::setDesktopFileName(QStringLiteral(TEMPOLIFT_APP_ID));
     dress_application();
     MainWindow window(image_path);

@@ -40,11 +40,11 @@ stop_xvfb
 # probe (the table prints), while Qt opens the display or builds the window
 # (the French line and status 1; after Xlib's English line when the
 # connection broke inside XOpenDisplay, before Qt takes Xlib's errors over),
-# or once the window is up (Qt's own line last, status 1). Qt 6.4
-# dereferences a missing reply when the server dies inside its screen set-up
-# (QXcbScreen::updateColorSpaceAndEdid): that crash is Qt's, and counted.
+# or once the window is up (Qt's own line last, status 1). Qt 6.4 reads a
+# reply it never checked when the server dies inside its screen set-up
+# (QXcbScreen::updateColorSpaceAndEdid): that crash is caught, and ends with
+# the French line too.
 printf 'tempolift : impossible d’ouvrir la fenêtre\n' >"$work/french.expected"
-qt_crashes=0
 for delay in 0.04 0.06 0.08 0.09 0.10 0.11 0.12 0.13 0.14 0.15 0.16 0.17 0.18 0.19 0.20 \
              0.21 0.22 0.23 0.24 0.25 0.26 0.28 0.30 0.35 0.40; do
     start_xvfb "$work"
@@ -61,11 +61,9 @@ for delay in 0.04 0.06 0.08 0.09 0.10 0.11 0.12 0.13 0.14 0.15 0.16 0.17 0.18 0.
            fail "server died after ${delay} s: status 0 without the table" ;;
     1) grep -qxF -f "$work/french.expected" "$work/dying.err" || tail -n 1 "$work/dying.err" | grep -q '^The X11 connection broke' ||
            fail "server died after ${delay} s: stderr is '$(cat "$work/dying.err")'" ;;
-    139) qt_crashes=$((qt_crashes + 1)) ;;
     *) fail "server died after ${delay} s: status $status; stderr: $(cat "$work/dying.err")" ;;
     esac
 done
-[ "$qt_crashes" -eq 0 ] || echo "NOTE: Qt's screen set-up crashed $qt_crashes times out of 25 (SIGSEGV in QXcbScreen::updateColorSpaceAndEdid)"
 
 # A server that accepts connections but never answers: the probe gives up
 # and the table prints (timeout only keeps a hang from stalling the suite),
