@@ -7,37 +7,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <version>
 
 namespace tempolift {
-
-// The standard library announces floating-point to_chars and from_chars
-// together, with this macro.
-#if defined(__cpp_lib_to_chars)
-
-std::to_chars_result fixed_to_chars(char* first, char* last, double value, int decimals)
-{
-    return std::to_chars(first, last, value, std::chars_format::fixed, decimals);
-}
-
-std::from_chars_result decimal_from_chars(const char* first, const char* last, double& value)
-{
-    return std::from_chars(first, last, value);
-}
-
-#else
-
-std::to_chars_result fixed_to_chars(char* first, char* last, double value, int decimals)
-{
-    return c_library_fixed_to_chars(first, last, value, decimals);
-}
-
-std::from_chars_result decimal_from_chars(const char* first, const char* last, double& value)
-{
-    return c_library_decimal_from_chars(first, last, value);
-}
-
-#endif
 
 std::to_chars_result c_library_fixed_to_chars(char* first, char* last, double value, int decimals)
 {

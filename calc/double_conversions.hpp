@@ -1,6 +1,7 @@
 #pragma once
 
 #include <charconv>
+#include <version>
 
 namespace tempolift {
 
@@ -12,18 +13,42 @@ namespace tempolift {
 // and always with a point. The web tests hold the WebAssembly build's texts
 // against the native program's.
 
-// As std::to_chars(first, last, value, std::chars_format::fixed, decimals).
-std::to_chars_result fixed_to_chars(char* first, char* last, double value, int decimals);
-
-// As std::from_chars(first, last, value) for text of the tempo input rule's
-// grammar without its sign: digits, an optional point and fraction, an
-// optional exponent. The tempo rule checks that grammar first.
-std::from_chars_result decimal_from_chars(const char* first, const char* last, double& value);
-
-// The same two over the C library, which the two above are where the
+// The same two as below over the C library, which those are where the
 // standard library lacks them. Built everywhere, so that the tests can hold
 // them against std::to_chars and std::from_chars.
 std::to_chars_result c_library_fixed_to_chars(char* first, char* last, double value, int decimals);
 std::from_chars_result c_library_decimal_from_chars(const char* first, const char* last, double& value);
+
+// The standard library announces floating-point to_chars and from_chars
+// together, with this macro. Inline, as every number shown passes here.
+#if defined(__cpp_lib_to_chars)
+
+// As std::to_chars(first, last, value, std::chars_format::fixed, decimals).
+inline std::to_chars_result fixed_to_chars(char* first, char* last, double value, int decimals)
+{
+    return std::to_chars(first, last, value, std::chars_format::fixed, decimals);
+}
+
+// As std::from_chars(first, last, value) for text of the tempo input rule's
+// grammar without its sign: digits, an optional point and fraction, an
+// optional exponent. The tempo rule checks that grammar first.
+inline std::from_chars_result decimal_from_chars(const char* first, const char* last, double& value)
+{
+    return std::from_chars(first, last, value);
+}
+
+#else
+
+inline std::to_chars_result fixed_to_chars(char* first, char* last, double value, int decimals)
+{
+    return c_library_fixed_to_chars(first, last, value, decimals);
+}
+
+inline std::from_chars_result decimal_from_chars(const char* first, const char* last, double& value)
+{
+    return c_library_decimal_from_chars(first, last, value);
+}
+
+#endif
 
 }  // namespace tempolift
