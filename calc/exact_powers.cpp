@@ -73,23 +73,57 @@ DoubleDouble divide(DoubleDouble a, DoubleDouble b)
 constexpr DoubleDouble ln2 = {0x1.62e42fefa39efp-1, 0x1.abc9e3b39803fp-56};
 constexpr DoubleDouble inverse_ln2 = {0x1.71547652b82fep+0, 0x1.777d0ffda0d24p-56};
 
-// e^t by its Taylor series to the term t^last_power / last_power!, summed
-// with Horner's scheme over 1/i!, worked out once.
+// The most terms of e^t's Taylor series that a sum takes.
 constexpr int most_powers = 24;
 
-DoubleDouble exp_series(DoubleDouble t, int last_power)
+// 1 / i!, for i up to most_powers, worked out once.
+DoubleDouble exp_series_coefficient(int i)
 {
     static const auto inverse_factorials = [] {
         std::array<DoubleDouble, most_powers + 1> inverses{};
         inverses[0] = {1.0, 0.0};
-        for (std::size_t i = 1; i < inverses.size(); ++i) {
-            inverses[i] = divide(inverses[i - 1], {static_cast<double>(i), 0.0});
+        for (std::size_t k = 1; k < inverses.size(); ++k) {
+            inverses[k] = divide(inverses[k - 1], {static_cast<double>(k), 0.0});
         }
         return inverses;
     }();
-    DoubleDouble sum = inverse_factorials[static_cast<std::size_t>(last_power)];
-    for (auto i = static_cast<std::size_t>(last_power); i-- > 0;) {
-        sum = add(multiply(sum, t), inverse_factorials[i]);
+    return inverse_factorials[static_cast<std::size_t>(i)];
+}
+
+// e^t by its Taylor series to the term t^24 / 24!, summed with Horner's
+// scheme: for |t| up to ln 2 / 2, the table of 2^(j/64) below.
+DoubleDouble exp_series(DoubleDouble t)
+{
+    DoubleDouble sum = exp_series_coefficient(most_powers);
+    for (int i = most_powers; i-- > 0;) {
+        sum = add(multiply(sum, t), exp_series_coefficient(i));
+    }
+    return sum;
+}
+
+// e^t for |t| <= ln 2 / 128, to the term t^12 / 12!: the terms from
+// t^5 / 5! on stay below 2^-44 of the sum, so plain doubles hold their sum
+// to 2^-96 of it, and only the first five terms need double-double.
+DoubleDouble exp_small(DoubleDouble t)
+{
+    constexpr int last_power = 12;
+    constexpr int first_in_double = 5;
+    static const auto inverse_factorials = [] {
+        std::array<double, last_power + 1> inverses{};
+        double factorial = 1.0;
+        for (std::size_t i = 0; i < inverses.size(); ++i) {
+            factorial *= i > 0 ? static_cast<double>(i) : 1.0;  // exact up to 18!
+            inverses[i] = 1.0 / factorial;
+        }
+        return inverses;
+    }();
+    double tail = inverse_factorials[last_power];
+    for (int i = last_power; i-- > first_in_double;) {
+        tail = tail * t.hi + inverse_factorials[static_cast<std::size_t>(i)];
+    }
+    DoubleDouble sum = {tail, 0.0};
+    for (int i = first_in_double; i-- > 0;) {
+        sum = add(multiply(sum, t), exp_series_coefficient(i));
     }
     return sum;
 }
@@ -105,14 +139,14 @@ DoubleDouble exp2_fraction(double f)
         std::array<DoubleDouble, steps + 1> table{};
         for (int j = -steps / 2; j <= steps / 2; ++j) {
             const double fraction = static_cast<double>(j) / steps;
-            table[static_cast<std::size_t>(j + steps / 2)] = exp_series(multiply(ln2, {fraction, 0.0}), most_powers);
+            table[static_cast<std::size_t>(j + steps / 2)] = exp_series(multiply(ln2, {fraction, 0.0}));
         }
         return table;
     }();
     const double j = std::nearbyint(f * steps);
     const double r = f - j / steps;
     const DoubleDouble power = powers[static_cast<std::size_t>(static_cast<int>(j) + steps / 2)];
-    return multiply(power, exp_series(multiply(ln2, {r, 0.0}), 12));
+    return multiply(power, exp_small(multiply(ln2, {r, 0.0})));
 }
 
 // ln m for m in [0.7, 1.42], as 2 atanh(s) with s = (m - 1) / (m + 1):
