@@ -56,14 +56,16 @@ function tableRows(tableText) {
 }
 
 // Rows first to last (excluded) as markup of the page's table body, each
-// with its place for screen readers (the headings are row 1); the row for
-// 0 semitones has the class "base". The build writes the first table into
-// the page with it, and the page every later one.
+// with its place for screen readers (the headings are row 1), not chosen,
+// and an id the keyboard's row is named by; the row for 0 semitones has
+// the class "base". The build writes the first table into the page with
+// it, and the page every later one.
 function tableRowsMarkup(rows, baseRow, first = 0, last = rows.length) {
   let markup = '';
   for (let index = first; index < last; ++index) {
     const cells = rows[index].split('\t').map(cell => `<td>${escapeMarkup(cell)}</td>`).join('');
-    markup += `<tr aria-rowindex="${index + 2}"${index === baseRow ? ' class="base"' : ''}>${cells}</tr>`;
+    markup += `<tr id="row-${index}" aria-rowindex="${index + 2}" aria-selected="false"` +
+              `${index === baseRow ? ' class="base"' : ''}>${cells}</tr>`;
   }
   return markup;
 }

@@ -47,6 +47,7 @@ dialog.addEventListener('close', () => {
 // --- Shift table ----------------------------------------------------------
 
 const tableArea = byId('table-area');
+const shiftTable = byId('shift-table');
 const rowsBody = byId('rows');
 // The shown table as the clipboard takes it: the page's only store of it.
 let shownTable = '';
@@ -126,6 +127,8 @@ function chooseRow(index, extend) {
   scrollToRow(current);
   renderRows(tableArea.scrollTop);
   markChosenRows();
+  // Focus stays on the table; screen readers read the row named here.
+  shiftTable.setAttribute('aria-activedescendant', `row-${current}`);
 }
 
 function chooseAllRows() {
@@ -143,12 +146,13 @@ function chosenRowsText() {
 
 function showRows(tableText, baseRow) {
   chosen = {first: -1, last: -1, current: -1, anchor: -1};
+  shiftTable.removeAttribute('aria-activedescendant');
   shownTable = tableText;
   shownRows = tableRows(tableText);
   shownBase = baseRow;
   renderedRows = null;
   tableArea.classList.toggle('long', shownRows.length > ALL_ROWS_UP_TO);
-  byId('shift-table').setAttribute('aria-rowcount', shownRows.length + 1);
+  shiftTable.setAttribute('aria-rowcount', shownRows.length + 1);
   // The red row in the middle of the view, whole rows above it, the page
   // left where it is.
   const scrollTop = Math.max(0, baseRow - Math.floor((rowsInView() - 1) / 2)) * rowHeight();

@@ -32,7 +32,7 @@ LABELS = ["Base BPM", "Portée (± demi-tons)", "BPM de départ", "BPM cible"]
 BUTTONS = ["Calculer", "Copier le tableau", "Calculer Δ"]
 TITLES = ["Table des décalages (−N … 0 … +N)", "Comparer deux BPM → Transpose + Fine"]
 HEADINGS = ["Δ st", "ratio", "pitch %", "BPM"]
-TAB_ORDER = ["bpm", "span", "calculate-table", "table-area", "copy", "start", "target", "calculate-delta", "report"]
+TAB_ORDER = ["bpm", "span", "calculate-table", "shift-table", "copy", "start", "target", "calculate-delta", "report"]
 
 
 def native(*calls):
@@ -132,6 +132,18 @@ class PageTest(unittest.TestCase):
         """The shifts of the rows chosen in the table."""
         return self.script("return [...document.querySelectorAll('#rows tr[aria-selected=\"true\"] td:first-child')]"
                            ".map(cell => cell.textContent)")
+
+    def exposed(self, role):
+        """The nodes of a role that Chromium hands to screen readers (its
+        accessibility tree), in page order: name, value, description and
+        the properties they announce."""
+        root = self.browser.execute_cdp_cmd("DOM.getDocument", {"depth": 0})["root"]["nodeId"]
+        nodes = self.browser.execute_cdp_cmd("Accessibility.queryAXTree", {"nodeId": root, "role": role})["nodes"]
+        return [{"name": node.get("name", {}).get("value"), "value": node.get("value", {}).get("value"),
+                 "description": node.get("description", {}).get("value"),
+                 **{prop["name"]: prop["value"].get("value", [related.get("idref") for related in prop["value"].get("relatedNodes", [])])
+                    for prop in node.get("properties", [])}}
+                for node in nodes if not node.get("ignored")]
 
     def chord(self, modifier, key):
         """A key pressed while a modifier is held."""
@@ -278,6 +290,45 @@ class PageTest(unittest.TestCase):
         self.element("calculate-table").click()
         self.wait_for(lambda: self.chosen_rows() == [], "a table with no row chosen")
 
+    def test_what_a_screen_reader_reads(self):
+        # The fields by their labels, with their texts; Base BPM has the focus.
+        fields = self.exposed("textbox")
+        self.assertEqual([(field["name"], field["value"]) for field in fields], list(zip(LABELS, ["128", "12", "128", "170"])))
+        self.assertTrue(fields[0].get("focused"))
+        self.assertEqual(fields[1]["description"], "Flèches haut et bas : ± 1, de 1 à 48")
+        self.assertEqual([image["name"] for image in self.exposed("image")], ["tempolift : BPM ↔ demi-tons · Renoise · Ableton"])
+        # The table: named by its panel's title, its headings, rows read whole.
+        [grid] = self.exposed("grid")
+        self.assertEqual(grid["name"], TITLES[0])
+        self.assertTrue(grid.get("multiselectable"))
+        self.assertEqual([heading["name"] for heading in self.exposed("columnheader")], HEADINGS)
+        rows = [line.replace("\t", " ") for line in native_table("128", "12").split("\n")[1:]]
+        self.assertEqual([row["name"] for row in self.exposed("row")], [" ".join(HEADINGS)] + rows)
+        # The keyboard's row is announced, and the chosen ones are read as selected.
+        self.script("document.getElementById('shift-table').focus()")
+        self.keys(Keys.HOME)
+        self.chord(Keys.SHIFT, Keys.DOWN)
+        [grid] = self.exposed("grid")
+        self.assertTrue(grid.get("focused"))
+        self.assertEqual(grid.get("activedescendant"), ["row-1"])
+        self.assertEqual([row["name"] for row in self.exposed("row") if row.get("selected")],
+                         rows[:2])
+        # The report is a polite live region: a new comparison is read out.
+        [status] = self.exposed("status")
+        self.assertEqual((status["name"], status.get("live")), (TITLES[1], "polite"))
+        # A message is a modal dialog read by its title and text, the badge
+        # left out, with OK focused.
+        for field, text, title, message in [("bpm", "x", "BPM invalide", "Entre un BPM positif (ex: 128 ou 172.5)."),
+                                            ("target", "0", "Entrées invalides", "Entre deux BPM positifs (ex: 128 et 170).")]:
+            with self.subTest(title=title):
+                self.retype(field, text)
+                self.keys(Keys.ENTER)
+                self.wait_for(lambda: self.dialog() is not None, "the dialog")
+                [dialog] = self.exposed("dialog")
+                self.assertEqual((dialog["name"], dialog["description"], dialog.get("modal")), (title, message, True))
+                self.assertEqual([button["name"] for button in self.exposed("button") if button.get("focused")], ["OK"])
+                self.close_dialog()
+
     def test_largest_table(self):
         # 24575 rows: only those near the view are in the page, the copy has them all.
         self.retype("span", "12287")
@@ -298,7 +349,9 @@ class PageTest(unittest.TestCase):
         order = []
         for _ in TAB_ORDER:
             order.append(self.focused_id())
-            style = self.script("const s = getComputedStyle(document.activeElement); return [s.outlineStyle, s.outlineColor]")
+            # The table's ring is its scrolling frame's.
+            style = self.script("const f = document.activeElement; "
+                                "const s = getComputedStyle(f.closest('.table-area') || f); return [s.outlineStyle, s.outlineColor]")
             self.assertNotEqual(style[0], "none", f"no focus ring on {order[-1]}")
             self.assertEqual(style[1], "rgb(77, 163, 255)", order[-1])
             self.keys(Keys.TAB)
@@ -311,7 +364,7 @@ class PageTest(unittest.TestCase):
         self.wait_for(lambda: self.dialog() is not None, "the dialog")
         self.close_dialog()
         self.chord(Keys.SHIFT, Keys.TAB)
-        self.assertEqual(self.focused_id(), "table-area")
+        self.assertEqual(self.focused_id(), "shift-table")
         self.keys(Keys.PAGE_DOWN)
         self.wait_for(lambda: self.script("return document.getElementById('table-area').scrollTop") > 0, "a scrolled table")
 
