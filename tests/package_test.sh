@@ -18,14 +18,17 @@ window_module=${5:-}
 window_tool=${6:-}
 
 . "$(dirname "$0")/display/xvfb.sh"
+. "$(dirname "$0")/display/session.sh"
 work=$(mktemp -d)
 app_pid=""
 cleanup() {
     [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
     stop_xvfb
+    stop_session
     rm -rf "$work"
 }
 trap cleanup EXIT
+start_session "$work" || exit 1
 . "$(dirname "$0")/support/checks.sh"
 
 if ! "$cpack" --config "$build_dir/CPackConfig.cmake" -B "$work/out" >"$work/cpack.log" 2>&1; then

@@ -1,6 +1,7 @@
 # Sourced by the scripts that drive the real window: starts an X server of
-# our own and exports its DISPLAY, makes a scratch folder $work, and cleans
-# both up on exit, with the program whose process id is in $app_pid.
+# our own and exports its DISPLAY, a session of our own (session.sh), makes a
+# scratch folder $work, and cleans them up on exit, with the program whose
+# process id is in $app_pid.
 # fail MESSAGE ends the script. A script outside tests/display/ names that
 # folder in $display_dir first.
 #
@@ -8,6 +9,7 @@
 # manager's button does, and fails unless the program then ended with status
 # 0 and wrote nothing on its standard error, kept in $work/window.err.
 . "${display_dir:-$(dirname "$0")}/xvfb.sh"
+. "${display_dir:-$(dirname "$0")}/session.sh"
 work=$(mktemp -d)
 app_pid=""
 fail() { echo "FAIL: $*" >&2; exit 1; }
@@ -15,11 +17,13 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 cleanup() {
     [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
     stop_xvfb
+    stop_session
     rm -rf "$work"
 }
 trap cleanup EXIT
 
 start_xvfb "$work" || exit 1
+start_session "$work" || exit 1
 DISPLAY=$xvfb_display
 export DISPLAY
 unset WAYLAND_DISPLAY QT_QPA_PLATFORM XDG_SESSION_TYPE

@@ -1,6 +1,7 @@
 #!/bin/sh
 # The window as a screen reader reads it, through a real AT-SPI client
-# (pyatspi) on a session bus of its own and an X server of its own: a frame
+# (pyatspi) on the session bus and X server of the test's own (on_xvfb.sh),
+# where the accessibility bus and its registry start on demand: a frame
 # named by the window's title, the header image's name, and the span box's
 # value and range.
 #
@@ -8,17 +9,6 @@
 set -eu
 exe=$1 tool=$2
 title="BPM ↔ Demi-tons + Delta"
-if [ "${TEMPOLIFT_OWN_BUS:-}" != 1 ]; then
-    # The accessibility bus and its registry start on demand on this bus.
-    # Their sockets and GLib's settings cache go to a runtime folder of the
-    # test's own, not into the home folder.
-    runtime=$(mktemp -d)
-    status=0
-    XDG_RUNTIME_DIR=$runtime XDG_CACHE_HOME=$runtime/cache TEMPOLIFT_OWN_BUS=1 \
-        dbus-run-session -- sh "$0" "$@" || status=$?
-    rm -rf "$runtime"
-    exit "$status"
-fi
 . "$(dirname "$0")/on_xvfb.sh"
 # As when a screen reader runs: Qt then speaks to the accessibility bus.
 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$exe" >"$work/window.out" 2>"$work/window.err" &

@@ -16,22 +16,23 @@ if ! command -v weston >/dev/null || [ ! -f "$close_module" ]; then
     exit 77
 fi
 . "$(dirname "$0")/../support/checks.sh"
+. "$(dirname "$0")/session.sh"
 work=$(mktemp -d)
-runtime=$work/runtime
-mkdir -m 700 "$runtime"
 weston_pid=""
 app_pid=""
 cleanup() {
     [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
     [ -n "$weston_pid" ] && kill "$weston_pid" 2>/dev/null || true
+    stop_session
     wait 2>/dev/null || true
     rm -rf "$work"
 }
 trap cleanup EXIT
 unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM XDG_SESSION_TYPE WAYLAND_DEBUG
-export XDG_RUNTIME_DIR="$runtime"
+# weston's sockets go to the session's runtime folder.
+start_session "$work" || exit 1
 
-# Starts weston on the socket $1 of $runtime; ready once its shell is.
+# Starts weston on the socket $1 of $XDG_RUNTIME_DIR; ready once its shell is.
 start_weston() {
     : >"$work/weston.log"
     weston --backend=headless-backend.so --socket="$1" --idle-time=0 --modules="$close_module" \
