@@ -49,6 +49,10 @@ add_set() {
         # The window as a screen reader sees it: an AT-SPI client, the
         # accessibility bus and a session bus to find it on.
         packages="$packages python3-pyatspi at-spi2-core dbus-daemon"
+        # dbus-launch, as on a desktop: with it, a window test that forgets
+        # its own session bus gets one autolaunched by libdbus, which the
+        # check after every ctest run then finds (tests/machine_unchanged.sh).
+        packages="$packages dbus-x11"
         packages="$packages dpkg-dev file gzip man-db desktop-file-utils appstream lintian"
         # The French locale, with its decimal comma, for the
         # locale-independence tests.
