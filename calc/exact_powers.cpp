@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 // The error-free transformations below need every product and sum rounded
@@ -179,6 +180,54 @@ double exact_exp2(double x)
     // hi is the double nearest hi + lo; scaling it by 2^k is exact unless
     // the result is subnormal.
     return std::ldexp(power.hi, static_cast<int>(k));
+}
+
+double exact_exp2_twelfths(std::int64_t n)
+{
+    // Past 2^(12287/12) lies overflow, below 2^-1080 zero: left to exact_exp2.
+    if (n > 12287 || n < -12960) {
+        return exact_exp2(static_cast<double>(n) / 12.0);
+    }
+    constexpr int most = 11;
+    // 2^(r/12) for r = -11 .. 11, as exact_exp2 works out 2^y for y the
+    // double nearest r / 12, kept in double-double.
+    static const auto powers = [] {
+        std::array<DoubleDouble, 2 * most + 1> table{};
+        for (int r = -most; r <= most; ++r) {
+            const double y = static_cast<double>(r) / 12.0;
+            const double k = std::nearbyint(y);
+            const DoubleDouble power = exp2_fraction(y - k);
+            table[static_cast<std::size_t>(r + most)] = {std::ldexp(power.hi, static_cast<int>(k)),
+                                                         std::ldexp(power.lo, static_cast<int>(k))};
+        }
+        return table;
+    }();
+    const std::int64_t q = n / 12;  // towards zero, so that r has n's sign
+    const int r = static_cast<int>(n - 12 * q);
+    const double x = static_cast<double>(n) / 12.0;
+    const double y = static_cast<double>(r) / 12.0;
+    // 2^x = 2^q * 2^y * 2^d, where d = (x - q) - y is tiny (within 2^-43)
+    // and exact: x - q keeps the bits of x below its units, and y lies
+    // within a factor of two of it (Sterbenz).
+    const double d = (x - static_cast<double>(q)) - y;
+    const DoubleDouble power = powers[static_cast<std::size_t>(r + most)];
+    // 2^d = e^t = 1 + t + t^2 / 2 to 2^-130, and power * 2^d = hi + low, with
+    // low within 2^-42 of hi. Rounding t, w and low and leaving out lo * w
+    // err by less than 2^-92 in all.
+    const double t = d * ln2.hi;
+    const double w = t + 0.5 * t * t;
+    const double low = power.hi * w + power.lo;
+    const DoubleDouble sum = quick_two_sum(power.hi, low);
+    // sum.hi is the double nearest the true power unless sum lies within
+    // that error of a midpoint between two doubles: half a unit in the last
+    // place, 2^-53 in [1, 2) and 2^-54 in [1/2, 1), where 2^y lies.
+    const double half_unit = sum.hi >= 1.0 ? 0x1p-53 : 0x1p-54;
+    if (std::fabs(std::fabs(sum.lo) - half_unit) < 0x1p-88) {
+        return exact_exp2(x);
+    }
+    // Scaled as exact_exp2 scales its result: exactly, unless subnormal,
+    // then rounded a second time just as it is there.
+    return std::ldexp(sum.hi, static_cast<int>(q));
 }
 
 double exact_log2(double x)
