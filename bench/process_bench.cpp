@@ -397,7 +397,11 @@ int run(int argc, char** argv)
 
     const Server x_server({"Xvfb", "-displayfd", "{fd}", "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-noreset"});
     const std::string display = ":" + x_server.address();
-    const auto with_display = environment_with(display);
+    // No program reaches a session bus unless its row says so: the address
+    // given names a socket that cannot exist. With no address at all, libdbus
+    // would start dbus-launch, which leaves a bus running and writes into the
+    // home folder.
+    const auto with_display = environment_with(display, "unix:path=/dev/null/no-bus");
     if (text_runs > 0) {
         print_comparison(compare_to_end(delta, floor, with_display, "Xvfb", text_runs, 1.3).time);
     }
