@@ -387,12 +387,12 @@ int run(int argc, char** argv)
     if (text_runs > 0) {
         print_comparison(compare_to_end(delta, floor, no_display, "no display", text_runs, 1.3).time);
         print_comparison(compare_to_end(table_48, floor, no_display, "no display", text_runs, 1.3).time);
-        largest_table = compare_to_end(table_largest, floor, no_display, "no display", text_runs, 0);
+        largest_table = compare_to_end(table_largest, floor, no_display, "no display", text_runs, 4.0);
         print_comparison(largest_table->time);
-        // Held against what sending its megabytes costs with nothing to compute.
+        // How much of that is sending megabytes rather than computing them.
         const std::string table_bytes = std::to_string(run_to_end(table_largest, no_display).bytes);
         const Command floor_as_long{"floor printing " + table_bytes + " bytes", {TEMPOLIFT_BENCH_FLOOR, table_bytes}};
-        print_comparison(compare_to_end(table_largest, floor_as_long, no_display, "no display", text_runs, 4.0).time);
+        print_comparison(compare_to_end(table_largest, floor_as_long, no_display, "no display", text_runs, 0).time);
     }
 
     const Server x_server({"Xvfb", "-displayfd", "{fd}", "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-noreset"});
