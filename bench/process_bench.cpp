@@ -3,14 +3,18 @@
 //
 // A text path is timed with steady_clock from fork to the end of the child,
 // its whole standard output drained through a pipe; the window is timed from
-// fork to the X server's MapNotify of its top-level window. Peak memory is the
-// child's ru_maxrss (its VmHWM when it ends), read by wait4.
+// fork to the X server's MapNotify of its top-level window, in wall time and
+// in the CPU time of all the child's threads at that moment, which swings far
+// less on a shared machine. The window runs with a session bus of the bench's
+// own and with none. Peak memory is the child's ru_maxrss (its VmHWM when it
+// ends), read by wait4.
 //
 // With TEMPOLIFT_BENCH_WINE, TEMPOLIFT_BENCH_WINDOWS_EXE and
 // TEMPOLIFT_BENCH_WINDOWS_BARE_WINDOW set, the Windows program's window is
 // timed the same way under wine, in the WINEPREFIX of the environment.
 //
 //   process_bench [TEXT_RUNS [WINDOW_RUNS [WINE_WINDOW_RUNS]]]     defaults 200, 30 and 10
+// A count of 0 leaves those rows out.
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -22,8 +26,10 @@
 
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <cstdlib>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -67,20 +73,23 @@ std::vector<char*> pointers(std::vector<std::string>& strings)
     return result;
 }
 
-// Our own environment without the variables that name a display, plus the
-// display given, if any.
-std::vector<std::string> environment_with_display(const std::string& display)
+// Our own environment without the variables that name a display or a
+// session bus, plus the display and the bus given, if any.
+std::vector<std::string> environment_with(const std::string& display, const std::string& bus = "")
 {
     std::vector<std::string> entries;
     for (char** entry = environ; *entry != nullptr; ++entry) {
         const std::string_view text = *entry;
         if (!text.starts_with("DISPLAY=") && !text.starts_with("WAYLAND_DISPLAY=") &&
-            !text.starts_with("QT_QPA_PLATFORM=")) {
+            !text.starts_with("QT_QPA_PLATFORM=") && !text.starts_with("DBUS_SESSION_BUS_ADDRESS=")) {
             entries.emplace_back(text);
         }
     }
     if (!display.empty()) {
         entries.push_back("DISPLAY=" + display);
+    }
+    if (!bus.empty()) {
+        entries.push_back("DBUS_SESSION_BUS_ADDRESS=" + bus);
     }
     return entries;
 }
@@ -142,15 +151,23 @@ Finished run_to_end(const Command& command, std::vector<std::string> env)
     return {std::chrono::duration<double, std::milli>(end - start).count(), static_cast<double>(usage.ru_maxrss) / 1024.0, bytes};
 }
 
-// An Xvfb of our own, on the first free display number.
-class XServer {
+// A server of our own (Xvfb, a session bus), which writes the line that
+// names its address on the descriptor given by the argument that reads
+// "{fd}" once it accepts connections.
+class Server {
 public:
-    XServer()
+    explicit Server(std::vector<std::string> argv)
     {
         int ready[2];
         if (pipe2(ready, O_CLOEXEC) != 0) {
             fail("pipe");
         }
+        for (std::string& arg : argv) {
+            if (const auto at = arg.find("{fd}"); at != std::string::npos) {
+                arg.replace(at, 4, std::to_string(ready[1]));
+            }
+        }
+        auto args = pointers(argv);
         pid_ = fork();
         if (pid_ < 0) {
             fail("fork");
@@ -159,34 +176,29 @@ public:
             // Ends with us even when we are killed (a closed pipe, Ctrl-C).
             prctl(PR_SET_PDEATHSIG, SIGTERM);
             fcntl(ready[1], F_SETFD, 0);
-            const std::string fd = std::to_string(ready[1]);
             const int null_fd = open("/dev/null", O_RDWR);
             dup2(null_fd, STDOUT_FILENO);
             dup2(null_fd, STDERR_FILENO);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-noreset",
-                   static_cast<char*>(nullptr));
+            execvp(args[0], args.data());
             _exit(127);
         }
         close(ready[1]);
-        // Xvfb writes the display number once it accepts connections.
-        std::string number;
         char c = 0;
         pollfd wait{ready[0], POLLIN, 0};
         while (poll(&wait, 1, 10'000) == 1 && read(ready[0], &c, 1) == 1 && c != '\n') {
-            number += c;
+            address_ += c;
         }
         close(ready[0]);
-        if (number.empty()) {
+        if (address_.empty()) {
             stop();
-            throw std::runtime_error("Xvfb did not start");
+            throw std::runtime_error(argv[0] + " did not start");
         }
-        display_ = ":" + number;
     }
-    ~XServer() { stop(); }
-    XServer(const XServer&) = delete;
-    XServer& operator=(const XServer&) = delete;
+    ~Server() { stop(); }
+    Server(const Server&) = delete;
+    Server& operator=(const Server&) = delete;
 
-    const std::string& display() const { return display_; }
+    const std::string& address() const { return address_; }
 
 private:
     void stop()
@@ -196,7 +208,7 @@ private:
     }
 
     pid_t pid_ = -1;
-    std::string display_;
+    std::string address_;
 };
 
 // Watches the root window for top-level windows being mapped.
@@ -255,9 +267,13 @@ private:
     xcb_window_t root_ = 0;
 };
 
-// Milliseconds from fork to the first top-level window mapped; the program is
-// then killed.
-double time_to_window(const Command& command, std::vector<std::string> env, TopLevelMaps& maps)
+struct Shown {
+    double wall_ms;  // from fork to the first top-level window mapped
+    double cpu_ms;   // of all the program's threads when that was seen
+};
+
+// Starts the program, waits for its window to be mapped, then kills it.
+Shown time_to_window(const Command& command, std::vector<std::string> env, TopLevelMaps& maps)
 {
     std::vector<std::string> args = command.argv;
     auto argv = pointers(args);
@@ -266,9 +282,19 @@ double time_to_window(const Command& command, std::vector<std::string> env, TopL
 
     const auto start = Clock::now();
     const pid_t pid = spawn(argv, envp, -1);
-    double milliseconds = 0;
+    Shown shown{};
     try {
-        milliseconds = std::chrono::duration<double, std::milli>(maps.next_map(std::chrono::seconds(30)) - start).count();
+        clockid_t cpu_clock{};
+        if (clock_getcpuclockid(pid, &cpu_clock) != 0) {
+            throw std::runtime_error("no CPU clock for " + command.label);
+        }
+        const auto mapped = maps.next_map(std::chrono::seconds(30));
+        timespec cpu{};
+        if (clock_gettime(cpu_clock, &cpu) != 0) {
+            fail("clock_gettime");
+        }
+        shown = {std::chrono::duration<double, std::milli>(mapped - start).count(),
+                 static_cast<double>(cpu.tv_sec) * 1e3 + static_cast<double>(cpu.tv_nsec) / 1e6};
     } catch (...) {
         kill(pid, SIGKILL);
         waitpid(pid, nullptr, 0);
@@ -277,7 +303,7 @@ double time_to_window(const Command& command, std::vector<std::string> env, TopL
     kill(pid, SIGKILL);
     rusage usage{};
     wait_for(pid, usage);
-    return milliseconds;
+    return shown;
 }
 
 // Runs a and b alternately, runs times each, after one run of each that warms
@@ -294,6 +320,29 @@ std::pair<std::vector<Sample>, std::vector<Sample>> interleave(std::size_t runs,
         samples.second.push_back(b());
     }
     return samples;
+}
+
+// A and B's windows, interleaved: one line for wall time and, unless
+// cpu_goal is negative, one for CPU time.
+void compare_windows(const Command& a, const Command& b, const std::vector<std::string>& env,
+                     const std::string& setting, TopLevelMaps& maps, std::size_t runs, double wall_goal, double cpu_goal)
+{
+    const auto [a_runs, b_runs] = interleave<Shown>(
+        runs, [&] { return time_to_window(a, env, maps); }, [&] { return time_to_window(b, env, maps); });
+    Comparison wall{a.label, b.label, setting + ", fork to MapNotify", {}, {}, "ms", wall_goal};
+    Comparison cpu{a.label, b.label, setting + ", CPU of all threads at MapNotify", {}, {}, "ms", cpu_goal};
+    for (const Shown& run : a_runs) {
+        wall.a_samples.push_back(run.wall_ms);
+        cpu.a_samples.push_back(run.cpu_ms);
+    }
+    for (const Shown& run : b_runs) {
+        wall.b_samples.push_back(run.wall_ms);
+        cpu.b_samples.push_back(run.cpu_ms);
+    }
+    print_comparison(wall);
+    if (cpu_goal >= 0) {
+        print_comparison(cpu);
+    }
 }
 
 struct TextFigures {
@@ -333,37 +382,45 @@ int run(int argc, char** argv)
     const Command table_48{"tempolift 128 48", {TEMPOLIFT_BENCH_EXE, "128", "48"}};
     const Command table_largest{"tempolift 128 " + largest, {TEMPOLIFT_BENCH_EXE, "128", largest}};
 
-    const auto no_display = environment_with_display("");
-    print_comparison(compare_to_end(delta, floor, no_display, "no display", text_runs, 1.5).time);
-    print_comparison(compare_to_end(table_48, floor, no_display, "no display", text_runs, 1.5).time);
-    const TextFigures largest_table = compare_to_end(table_largest, floor, no_display, "no display", text_runs, 3.0);
-    print_comparison(largest_table.time);
-    // How much of that is sending megabytes rather than computing them.
-    const std::string table_bytes = std::to_string(run_to_end(table_largest, no_display).bytes);
-    const Command floor_as_long{"floor printing " + table_bytes + " bytes", {TEMPOLIFT_BENCH_FLOOR, table_bytes}};
-    print_comparison(compare_to_end(table_largest, floor_as_long, no_display, "no display", text_runs, 0).time);
+    const auto no_display = environment_with("");
+    std::optional<TextFigures> largest_table;
+    if (text_runs > 0) {
+        print_comparison(compare_to_end(delta, floor, no_display, "no display", text_runs, 1.3).time);
+        print_comparison(compare_to_end(table_48, floor, no_display, "no display", text_runs, 1.3).time);
+        largest_table = compare_to_end(table_largest, floor, no_display, "no display", text_runs, 4.0);
+        print_comparison(largest_table->time);
+        // How much of that is sending megabytes rather than computing them.
+        const std::string table_bytes = std::to_string(run_to_end(table_largest, no_display).bytes);
+        const Command floor_as_long{"floor printing " + table_bytes + " bytes", {TEMPOLIFT_BENCH_FLOOR, table_bytes}};
+        print_comparison(compare_to_end(table_largest, floor_as_long, no_display, "no display", text_runs, 0).time);
+    }
 
-    const XServer server;
-    const auto with_display = environment_with_display(server.display());
-    print_comparison(compare_to_end(delta, floor, with_display, "Xvfb", text_runs, 1.5).time);
+    const Server x_server({"Xvfb", "-displayfd", "{fd}", "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-noreset"});
+    const std::string display = ":" + x_server.address();
+    // No program reaches a session bus unless its row says so: the address
+    // given names a socket that cannot exist. With no address at all, libdbus
+    // would start dbus-launch, which leaves a bus running and writes into the
+    // home folder.
+    const auto with_display = environment_with(display, "unix:path=/dev/null/no-bus");
+    if (text_runs > 0) {
+        print_comparison(compare_to_end(delta, floor, with_display, "Xvfb", text_runs, 1.3).time);
+    }
 
-    const Command window{"tempolift (window shown)", {TEMPOLIFT_BENCH_EXE}};
-    const Command bare_window{"bare Qt window", {TEMPOLIFT_BENCH_BARE_WINDOW}};
-    TopLevelMaps maps(server.display());
-    auto [window_ms, bare_ms] = interleave<double>(
-        window_runs, [&] { return time_to_window(window, with_display, maps); },
-        [&] { return time_to_window(bare_window, with_display, maps); });
-    const Comparison start{window.label, bare_window.label, "Xvfb, fork to MapNotify", std::move(window_ms),
-                           std::move(bare_ms), "ms", 1.3};
-    print_comparison(start);
-    // Most of that gap is the font database, which any window with text loads
-    // before it is shown.
-    const Command labelled_window{"bare Qt window with one label", {TEMPOLIFT_BENCH_BARE_WINDOW, "--with-label"}};
-    auto [window_again_ms, labelled_ms] = interleave<double>(
-        window_runs, [&] { return time_to_window(window, with_display, maps); },
-        [&] { return time_to_window(labelled_window, with_display, maps); });
-    print_comparison({window.label, labelled_window.label, "Xvfb, fork to MapNotify", std::move(window_again_ms),
-                      std::move(labelled_ms), "ms", 0});
+    TopLevelMaps maps(display);
+    if (window_runs > 0) {
+        const Command window{"tempolift (window shown)", {TEMPOLIFT_BENCH_EXE}};
+        const Command bare_window{"bare Qt window", {TEMPOLIFT_BENCH_BARE_WINDOW}};
+        compare_windows(window, bare_window, with_display, "Xvfb", maps, window_runs, 1.3, -1);
+        // Most of that gap is the font database, which any window with text
+        // loads before it is shown. Against that window, with the session bus
+        // a desktop has and without one, where the accessibility bridge's
+        // connection fails.
+        const Command labelled_window{"bare Qt window with one label", {TEMPOLIFT_BENCH_BARE_WINDOW, "--with-label"}};
+        compare_windows(window, labelled_window, with_display, "Xvfb, no session bus", maps, window_runs, 1.1, 1.1);
+        const Server bus({"dbus-daemon", "--session", "--nofork", "--nopidfile", "--print-address={fd}"});
+        compare_windows(window, labelled_window, environment_with(display, bus.address()), "Xvfb, session bus", maps,
+                        window_runs, 1.1, 1.1);
+    }
 
     // The Windows program under wine, on the same X server, against the bare
     // window with one label built with the same static Qt, in the same wine
@@ -371,21 +428,21 @@ int run(int argc, char** argv)
     const char* wine = std::getenv("TEMPOLIFT_BENCH_WINE");
     const char* windows_exe = std::getenv("TEMPOLIFT_BENCH_WINDOWS_EXE");
     const char* windows_bare = std::getenv("TEMPOLIFT_BENCH_WINDOWS_BARE_WINDOW");
-    if (wine != nullptr && windows_exe != nullptr && windows_bare != nullptr) {
+    if (wine != nullptr && windows_exe != nullptr && windows_bare != nullptr && windows_runs > 0) {
         const Command wine_window{"tempolift.exe (window shown)", {wine, windows_exe}};
         const Command wine_labelled{"bare Qt window with one label, same Qt", {wine, windows_bare, "--with-label"}};
-        auto [wine_window_ms, wine_labelled_ms] = interleave<double>(
-            windows_runs, [&] { return time_to_window(wine_window, with_display, maps); },
-            [&] { return time_to_window(wine_labelled, with_display, maps); });
-        print_comparison({wine_window.label, wine_labelled.label, "wine on Xvfb, fork to MapNotify",
-                          std::move(wine_window_ms), std::move(wine_labelled_ms), "ms", 1.2});
+        compare_windows(wine_window, wine_labelled, with_display, "wine on Xvfb", maps, windows_runs, 1.2, -1);
     }
 
-    const Command painted_table{"window with the " + largest + " table, painted", {TEMPOLIFT_BENCH_TABLE_WINDOW}};
-    const Command painted_bare{"bare Qt window, painted", {TEMPOLIFT_BENCH_BARE_WINDOW, "--until-painted"}};
-    const std::size_t memory_runs = 5;
-    print_comparison(compare_to_end(painted_table, painted_bare, with_display, "Xvfb", memory_runs, 0).memory);
-    print_comparison(largest_table.memory);
+    if (window_runs > 0) {
+        const Command painted_table{"window with the " + largest + " table, painted", {TEMPOLIFT_BENCH_TABLE_WINDOW}};
+        const Command painted_bare{"bare Qt window, painted", {TEMPOLIFT_BENCH_BARE_WINDOW, "--until-painted"}};
+        const std::size_t memory_runs = 5;
+        print_comparison(compare_to_end(painted_table, painted_bare, with_display, "Xvfb", memory_runs, 0).memory);
+    }
+    if (largest_table) {
+        print_comparison(largest_table->memory);
+    }
     return 0;
 }
 

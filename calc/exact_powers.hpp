@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 namespace tempolift {
 
 // 2^x and log2(x), each the double nearest the true value, and the same
@@ -15,6 +17,13 @@ namespace tempolift {
 // same on every platform, but not always the nearest.
 
 double exact_exp2(double x);
+
+// exact_exp2(n / 12.0), the same double for every n, in a fraction of the
+// time: a shift table asks for thousands of these. 2^(n/12) is 2^q times
+// one of 23 powers 2^(r/12) worked out by the compiler (n = 12q + r,
+// |r| < 12), and the rounding of n / 12.0 is put back as a factor within
+// 2^-43 of 1.
+double exact_exp2_twelfths(std::int64_t n);
 
 double exact_log2(double x);
 

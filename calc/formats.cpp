@@ -4,13 +4,18 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <string_view>
 #include <system_error>
 
 #include "double_conversions.hpp"
 
 namespace tempolift {
 
-std::string fmt_fixed(double value, int decimals)
+namespace {
+
+// fixed_to_chars's text, after a '+' when plus_sign asks for one and the text
+// does not start with '-'.
+void append_fixed(std::string& text, double value, int decimals, bool plus_sign)
 {
     // Room for a sign, the 309 integer digits of the largest double, the point
     // and the decimals. A few decimals fit on the stack; hundreds of them (the
@@ -23,55 +28,101 @@ std::string fmt_fixed(double value, int decimals)
     if (ec != std::errc{}) {
         throw std::system_error(std::make_error_code(ec), "fixed-point conversion");
     }
-    return std::string(begin, end);
+    if (plus_sign && *begin != '-') {
+        text += '+';
+    }
+    text.append(begin, end);
+}
+
+void append_signed_int(std::string& text, std::int64_t value)
+{
+    std::array<char, 24> digits;
+    const auto result = std::to_chars(digits.data(), digits.data() + digits.size(), value);
+    if (value >= 0) {
+        text += '+';
+    }
+    text.append(digits.data(), result.ptr);
+}
+
+template <typename Value, typename... Options>
+std::string text_of(void (*append)(std::string&, Value, Options...), Value value, Options... options)
+{
+    std::string text;
+    append(text, value, options...);
+    return text;
+}
+
+}  // namespace
+
+std::string fmt_fixed(double value, int decimals)
+{
+    return text_of(append_fixed, value, decimals, false);
 }
 
 std::string fmt_signed_fixed(double value, int decimals)
 {
-    std::string text = fmt_fixed(value, decimals);
-    if (text.front() != '-') {
-        text.insert(text.begin(), '+');
-    }
-    return text;
+    return text_of(append_fixed, value, decimals, true);
 }
 
 std::string fmt_signed_int(std::int64_t value)
 {
-    std::array<char, 24> buf;
-    buf[0] = '+';
-    const auto result = std::to_chars(buf.data() + 1, buf.data() + buf.size(), value);
-    const char* begin = value < 0 ? buf.data() + 1 : buf.data();
-    return std::string(begin, static_cast<const char*>(result.ptr));
+    return text_of(append_signed_int, value);
+}
+
+void append_n(std::string& text, std::int64_t n)
+{
+    if (n == 0) {
+        text += '0';
+    } else {
+        append_signed_int(text, n);
+    }
 }
 
 std::string fmt_n(std::int64_t n)
 {
-    return n == 0 ? std::string("0") : fmt_signed_int(n);
+    return text_of(append_n, n);
+}
+
+void append_ratio(std::string& text, double ratio)
+{
+    append_fixed(text, ratio, 6, false);
 }
 
 std::string fmt_ratio(double ratio)
 {
-    return fmt_fixed(ratio, 6);
+    return text_of(append_ratio, ratio);
+}
+
+void append_pct(std::string& text, double pct)
+{
+    if (std::fabs(pct) < 0.005) {
+        text += "0.00%";
+        return;
+    }
+    append_fixed(text, pct, 2, true);
+    text += '%';
 }
 
 std::string fmt_pct(double pct)
 {
-    if (std::fabs(pct) < 0.005) {
-        return "0.00%";
+    return text_of(append_pct, pct);
+}
+
+void append_bpm(std::string& text, double bpm)
+{
+    const std::size_t start = text.size();
+    append_fixed(text, bpm, 2, false);
+    // ".00" means within 0.005 of a whole number, the one that rounding to no
+    // decimals gives: the same digits without the point and the zeros. Cutting
+    // them spares a second conversion of up to 309 digits.
+    if (std::string_view(text).substr(start).ends_with("00")) {
+        text.resize(text.size() - 3);
     }
-    return fmt_signed_fixed(pct, 2) + '%';
 }
 
 std::string fmt_bpm(double bpm)
 {
-    std::string text = fmt_fixed(bpm, 2);
-    // ".00" means within 0.005 of a whole number, the one that rounding to no
-    // decimals gives: the same digits without the point and the zeros. Cutting
-    // them spares a second conversion of up to 309 digits.
-    if (text.ends_with("00")) {
-        text.resize(text.size() - 3);
-    }
-    return text;
+    return text_of(append_bpm, bpm);
 }
 
 }  // namespace tempolift

@@ -31,4 +31,11 @@ std::string fmt_pct(double pct);
 // A tempo with two decimals, or as a whole number when both decimals are zero.
 std::string fmt_bpm(double bpm);
 
+// fmt_n, fmt_ratio, fmt_pct and fmt_bpm's texts appended to text: a table of
+// thousands of rows is written without a string of its own for each number.
+void append_n(std::string& text, std::int64_t n);
+void append_ratio(std::string& text, double ratio);
+void append_pct(std::string& text, double pct);
+void append_bpm(std::string& text, double bpm);
+
 }  // namespace tempolift

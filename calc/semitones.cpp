@@ -57,8 +57,8 @@ std::vector<ShiftRow> compute_rows_in_order(double base_bpm, std::int64_t span)
     ratio_for_semitones(static_cast<double>(span));
     rows.reserve(static_cast<std::size_t>(span) * 2 + 1);
     for (std::int64_t n = -span; n <= span; ++n) {
-        const double st = static_cast<double>(n);
-        const double ratio = ratio_for_semitones(st);
+        // ratio_for_semitones(n), the same double, without its general power.
+        const double ratio = exact_exp2_twelfths(n);
         // pitch_percent_for_semitones(st), without computing the power again.
         rows.push_back({n, ratio, (ratio - 1.0) * 100.0, base_bpm * ratio});
     }

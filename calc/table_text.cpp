@@ -18,4 +18,15 @@ void append_tab_separated(std::string& text, const std::array<std::string, 4>& c
     }
 }
 
+void append_shift_row(std::string& text, const ShiftRow& row)
+{
+    append_n(text, row.n);
+    text += '\t';
+    append_ratio(text, row.ratio);
+    text += '\t';
+    append_pct(text, row.pct);
+    text += '\t';
+    append_bpm(text, row.bpm);
+}
+
 }  // namespace tempolift

@@ -19,4 +19,8 @@ std::array<std::string, 4> fmt_shift_row(const ShiftRow& row);
 // clipboard copy write them; no line feed.
 void append_tab_separated(std::string& text, const std::array<std::string, 4>& cells);
 
+// append_tab_separated(text, fmt_shift_row(row)), without a string for each
+// cell: the terminal report of the largest table writes 24,575 rows.
+void append_shift_row(std::string& text, const ShiftRow& row);
+
 }  // namespace tempolift

@@ -21,7 +21,7 @@ Report run_cli_table(double base_bpm, std::int64_t span)
         piece += '\n';
         for (const ShiftRow& row : rows) {
             const std::size_t line_start = piece.size();
-            append_tab_separated(piece, fmt_shift_row(row));
+            append_shift_row(piece, row);
             piece += '\n';
             if (piece.size() > piece_size) {
                 if (!sink(std::string_view(piece).substr(0, line_start))) {

@@ -2,7 +2,9 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QImageReader>
 #include <QLibraryInfo>
+#include <QPixmap>
 #include <QTranslator>
 
 #include "system_font.hpp"
@@ -16,7 +18,11 @@ void dress_application()
     use_the_systems_own_font();
     // From the icon file the packages install, carried inside the module: the
     // title bar, the task bar and Alt+Tab show it on X11 and Windows alike.
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/tempolift/tempolift.png")));
+    // Read as the PNG it is: from a file name alone, Qt first loads every
+    // image plugin (gif, ico, jpeg) to ask whether it reads PNG.
+    QImageReader icon(QStringLiteral(":/tempolift/tempolift.png"), "png");
+    icon.setAutoDetectImageFormat(false);
+    QApplication::setWindowIcon(QIcon(QPixmap::fromImage(icon.read())));
     // Qt's French: on Windows carried inside the module, elsewhere the
     // system's own (Debian's qt6-translations-l10n). Without it, Qt's texts
     // stay English and nothing else changes.

@@ -45,7 +45,10 @@ void HeaderBanner::_load_header_image(const QString& path)
         show_placeholder(QStringLiteral("(image introuvable)"), path);
         return;
     }
-    QImageReader reader(path);
+    // As the PNG it is: left to find the format, Qt first loads every image
+    // plugin (gif, ico, jpeg) to ask whether it reads PNG.
+    QImageReader reader(path, "png");
+    reader.setAutoDetectImageFormat(false);
     QImage image;
     {
         // libpng prints its complaint about a damaged file on standard error

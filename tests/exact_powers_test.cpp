@@ -64,6 +64,27 @@ TEST(ExactExp2, IsTheNearestDoubleForEveryShiftOfTheTable)
     EXPECT_EQ(mismatches.count(), 0);
 }
 
+// The shift table's path gives, bit for bit, what exact_exp2 gives for
+// n / 12.0: on every shift whose ratio is finite and not zero, subnormal ones
+// included, and past both ends, where it hands over to exact_exp2. The
+// rounding of n / 12.0 is no detail: the nearest double to 2^(n/12) itself
+// differs from it for n = 8 already, and for most shifts past 1000.
+TEST(ExactExp2Twelfths, IsExactExp2OfTheQuotientForEveryShift)
+{
+    Mismatches mismatches;
+    for (std::int64_t n = -12990; n <= 12300; ++n) {
+        mismatches.check(exact_exp2_twelfths(n), exact_exp2(static_cast<double>(n) / 12.0), "n = " + std::to_string(n));
+    }
+    for (const std::int64_t n : {std::numeric_limits<std::int64_t>::min(), std::int64_t{-1} << 40,
+                                 std::int64_t{1} << 40, std::numeric_limits<std::int64_t>::max()}) {
+        mismatches.check(exact_exp2_twelfths(n), exact_exp2(static_cast<double>(n) / 12.0), "n = " + std::to_string(n));
+    }
+    EXPECT_EQ(mismatches.count(), 0);
+    EXPECT_EQ(exact(exact_exp2_twelfths(-12899)), "0x0.0000000000001p-1022");  // the least subnormal
+    EXPECT_EQ(exact(exact_exp2_twelfths(-12900)), "0x0p+0");  // 2^-1075, a tie, goes to the even zero
+    EXPECT_EQ(exact_exp2_twelfths(12288), Limits::infinity());
+}
+
 TEST(ExactExp2, IsTheNearestDoubleForRandomExponents)
 {
     std::mt19937_64 rng(0x2e8f);

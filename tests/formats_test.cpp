@@ -1,10 +1,12 @@
 #include "calc/formats.hpp"
+#include "calc/table_text.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tempolift {
@@ -128,6 +130,30 @@ TEST(FmtSignedFixed, SignFollowsTheWrittenText)
                                 {-0.00001, "-0.0000"}, {kInf, "+inf"},                  {-kInf, "-inf"}};
     for (const auto& c : cases) {
         EXPECT_EQ(fmt_signed_fixed(c.value, 4), c.expected) << c.value;
+    }
+}
+
+// The terminal report writes its rows straight into its text; the window and
+// the clipboard join the cells of fmt_shift_row. Both must read the same, on
+// whole tables of every size of number and on the special values, after text
+// that is already there.
+TEST(AppendShiftRow, WritesTheCellsJoinedByTabs)
+{
+    std::vector<ShiftRow> rows = {{0, 1.0, 0.0, 128.0},         {-3, 0.0, -100.0, -0.0},
+                                  {7, kInf, kInf, kInf},         {-7, kNaN, -kNaN, kNaN},
+                                  {1, 1.0, 0.004999, 128.004999}, {-1, 1.0, -0.005, -128.005},
+                                  {48, 1e300, 1e302, 2e-320}};
+    for (const auto& [base, span] : {std::pair{128.0, std::int64_t{12287}}, std::pair{-5e19, std::int64_t{3}},
+                                     std::pair{1e300, std::int64_t{12}}, std::pair{0.001, std::int64_t{48}}}) {
+        const auto table = compute_rows_in_order(base, span);
+        rows.insert(rows.end(), table.begin(), table.end());
+    }
+    for (const ShiftRow& row : rows) {
+        std::string expected = "row\n";
+        append_tab_separated(expected, fmt_shift_row(row));
+        std::string text = "row\n";
+        append_shift_row(text, row);
+        ASSERT_EQ(text, expected) << "n = " << row.n;
     }
 }
 
