@@ -41,6 +41,8 @@ class SiteHandler(http.server.SimpleHTTPRequestHandler):
         ".webmanifest": "application/manifest+json",
         ".js": "text/javascript",
     }
+    # Answers to requests too garbled to name a version carry a status line.
+    default_request_version = "HTTP/1.0"
     # Compressed files by path, kept while the file is unchanged.
     compressed_files = {}
     compressed_lock = threading.Lock()

@@ -155,7 +155,7 @@ class PageTest(unittest.TestCase):
         self.assertEqual(self.browser.title, "BPM ↔ Demi-tons + Delta")
         self.assertEqual(self.script("return document.querySelector('.banner img').naturalWidth"), 420)
         self.assertEqual([label.text for label in self.browser.find_elements(By.TAG_NAME, "label")], LABELS)
-        self.assertEqual([button.text for button in self.browser.find_elements(By.CSS_SELECTOR, "main button:not([tabindex='-1'])")], BUTTONS)
+        self.assertEqual([button.text for button in self.browser.find_elements(By.CSS_SELECTOR, ".panel button:not([tabindex='-1'])")], BUTTONS)
         self.assertEqual([title.text for title in self.browser.find_elements(By.CLASS_NAME, "panel-title")], TITLES)
         self.assertEqual([heading.text for heading in self.browser.find_elements(By.TAG_NAME, "th")], HEADINGS)
         # Base BPM has the focus, its text selected, as in the window.
@@ -295,7 +295,7 @@ class PageTest(unittest.TestCase):
         fields = self.exposed("textbox")
         self.assertEqual([(field["name"], field["value"]) for field in fields], list(zip(LABELS, ["128", "12", "128", "170"])))
         self.assertTrue(fields[0].get("focused"))
-        self.assertEqual(fields[1]["description"], "Flèches haut et bas : ± 1, de 1 à 48")
+        self.assertEqual(fields[1]["description"], "Flèches haut et bas : ± 1 ; Page précédente et Page suivante : ± 10 ; de 1 à 48")
         self.assertEqual([image["name"] for image in self.exposed("image")], ["tempolift : BPM ↔ demi-tons · Renoise · Ableton"])
         # The table: named by its panel's title, its headings, rows read whole.
         [grid] = self.exposed("grid")
