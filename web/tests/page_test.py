@@ -131,6 +131,8 @@ class BrowserTest(unittest.TestCase):
         return (self.element("message-title").text, self.element("message-text").text)
 
     def close_dialog(self, key=Keys.ENTER):
+        # Once it is open: the page opens it when the core or the clipboard has answered.
+        self.wait_for(lambda: self.dialog() is not None, "the dialog")
         self.keys(key)
         self.wait_for(lambda: self.dialog() is None, "the dialog's closing")
 
@@ -248,6 +250,37 @@ class PageTest(BrowserTest):
         self.assertEqual(base["colour"], "rgb(255, 82, 82)")
         self.assertLessEqual(abs(base["above"] - base["below"]), 1, base)
         self.assertEqual(self.script("return document.querySelectorAll('#rows tr.base').length"), 1)
+
+    def test_large_icon_drawn_at_its_size(self):
+        # Not the 128-pixel icon enlarged: the edges of its round corners and
+        # of the arrow's head are smoothed at 512 pixels, so that some of
+        # the aligned 4 by 4 blocks are not of one colour.
+        width, height, mixed = self.browser.execute_async_script("""
+            const done = arguments[0], image = new Image();
+            image.onload = () => {
+              const canvas = document.createElement('canvas');
+              canvas.width = canvas.height = 512;
+              const context = canvas.getContext('2d');
+              context.drawImage(image, 0, 0);
+              const pixels = context.getImageData(0, 0, 512, 512).data;
+              let mixed = 0;
+              for (let top = 0; top < 512; top += 4) {
+                for (let left = 0; left < 512; left += 4) {
+                  const first = (top * 512 + left) * 4;
+                  let one = true;
+                  for (let i = 0; i < 16; ++i) {
+                    const at = ((top + (i >> 2)) * 512 + left + (i & 3)) * 4;
+                    one = one && [0, 1, 2, 3].every(k => pixels[at + k] === pixels[first + k]);
+                  }
+                  mixed += !one;
+                }
+              }
+              done([image.naturalWidth, image.naturalHeight, mixed]);
+            };
+            image.onerror = () => done([0, 0, 0]);
+            image.src = 'icon-512.png';""")
+        self.assertEqual((width, height), (512, 512))
+        self.assertGreater(mixed, 50)
 
     def test_typing_and_return(self):
         self.retype("bpm", "140")
