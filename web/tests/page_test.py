@@ -453,9 +453,17 @@ class PageTest(BrowserTest):
                       "the largest table")
         self.assertLess(self.script("return document.querySelectorAll('#rows tr').length"), 200)
         self.assertEqual(self.script("return document.querySelector('#rows tr.base td').textContent"), "0")
+        # The keyboard's row is named for screen readers only while it is in the page.
+        self.browser.find_element(By.CSS_SELECTOR, "#rows tr.base td").click()
+        named = "return document.getElementById('shift-table').getAttribute('aria-activedescendant')"
+        self.assertEqual(self.script(named), "row-12287")
         self.script("document.getElementById('table-area').scrollTop = 1e9")
         self.wait_for(lambda: self.script("return document.querySelector('#rows tr:nth-last-child(1) td').textContent") == "+12287",
                       "the last row")
+        self.assertIsNone(self.script(named))
+        self.keys(Keys.ARROW_UP)
+        self.assertEqual(self.script(named), "row-12286")
+        self.assertTrue(self.script("return document.getElementById('row-12286') !== null"))
         self.element("copy").click()
         self.wait_for(lambda: self.dialog() is not None, "the dialog")
         self.close_dialog()
@@ -584,6 +592,19 @@ class PageTest(BrowserTest):
         self.assertTrue(self.script("return matchMedia('(pointer: coarse)').matches"))
         small = [target for target in self.targets() if min(target[1:]) < 44]
         self.assertEqual(small, [])
+
+    @only_chromium("scripts turned off")
+    def test_without_scripts(self):
+        self.browser.execute_cdp_cmd("Emulation.setScriptExecutionDisabled", {"value": True})
+        try:
+            self.browser.get(self.server.url)
+            self.assertEqual(self.browser.find_element(By.CSS_SELECTOR, "noscript, .note").text,
+                             "Cette page calcule avec JavaScript : activez-le dans le navigateur pour qu’elle fonctionne.")
+            self.element("bpm").send_keys(Keys.ENTER)
+            self.assertEqual(self.browser.current_url, self.server.url)
+        finally:
+            self.browser.execute_cdp_cmd("Emulation.setScriptExecutionDisabled", {"value": False})
+            self.open_page()
 
     @only_chromium("the system's light setting")
     def test_light_setting(self):
