@@ -471,14 +471,15 @@ class PageTest(BrowserTest):
 
     def test_keyboard_alone(self):
         order = []
-        for _ in TAB_ORDER:
+        for place in range(len(TAB_ORDER)):
+            if place:  # Tab after the last stop would leave the page for Firefox's own bar
+                self.keys(Keys.TAB)
             order.append(self.focused_id())
             # The table's ring is its scrolling frame's.
             style = self.script("const f = document.activeElement; "
                                 "const s = getComputedStyle(f.closest('.table-area') || f); return [s.outlineStyle, s.outlineColor]")
             self.assertNotEqual(style[0], "none", f"no focus ring on {order[-1]}")
             self.assertEqual(style[1], "rgb(77, 163, 255)", order[-1])
-            self.keys(Keys.TAB)
         self.assertEqual(order, TAB_ORDER)
         # Space presses the focused button; Return closes the dialog.
         self.element("copy").click()
@@ -566,11 +567,19 @@ class PageTest(BrowserTest):
         self.assertEqual(self.script("return document.documentElement.scrollHeight - innerHeight"), 0,
                          "the page scrolls at 1280 by 800")
         self.assertLessEqual(self.script("return document.getElementById('report').getBoundingClientRect().bottom"), 800)
-        self.browser.switch_to.default_content()
-        self.element("page").screenshot(str(SCREENSHOTS / screenshot_name("web-desktop.png")))
+        self.picture_of_frame("web-desktop.png")
         self.framed(360, 780, 2 if CHROMIUM else 1)
+        self.picture_of_frame("web-phone.png")
+
+    def picture_of_frame(self, name):
+        """The frame's picture; WebKit's pictures of a frame alone leave out
+        its header image, so there the picture is the window's, the frame at
+        its top left."""
         self.browser.switch_to.default_content()
-        self.element("page").screenshot(str(SCREENSHOTS / screenshot_name("web-phone.png")))
+        if ENGINE == "webkit":
+            self.browser.save_screenshot(str(SCREENSHOTS / screenshot_name(name)))
+        else:
+            self.element("page").screenshot(str(SCREENSHOTS / screenshot_name(name)))
 
     def targets(self):
         """Width and height of each button and field, by its id."""
