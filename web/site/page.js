@@ -81,6 +81,26 @@ function showCoreFailure(error) {
   report.textContent = `(le calcul n’a pas pu démarrer : ${cause})` + (detail ? `\nDétail : ${detail}` : '');
 }
 
+// The page stands as the build wrote it, with the core's first table and
+// report: once the core is there (at the first try or a later one) it
+// takes that table as its own, for the fields' first values, whatever was
+// typed meanwhile. Keys typed before have been kept and act now, as in the
+// window: Return computes, typing alone does not.
+let started = false;
+
+async function startWith(loaded) {
+  if (started) {
+    return;
+  }
+  started = true;
+  const first = loaded.shiftTable(fields.bpm.defaultValue.trim(), fields.span.defaultValue);
+  if (shownTable === '') {
+    takeRows(first.text, first.baseRow);
+  }
+  await updateSpanArrows();
+  performance.mark('tempolift-ready');
+}
+
 // The core for an action: a load that failed is tried again, once for all
 // the actions waiting; null when it fails again (the report says why).
 async function loadedCore() {
@@ -98,6 +118,7 @@ async function loadedCore() {
       report.textContent = reportBeforeFailure;
       reportBeforeFailure = null;
     }
+    startWith(loaded);
     return loaded;
   } catch (error) {
     showCoreFailure(error);
@@ -427,19 +448,7 @@ fields.bpm.addEventListener('input', () => {
 
 fields.bpm.focus();
 fields.bpm.select();
-// The page stands as the build wrote it, with the core's first table and
-// report: once the core is there it takes that table as its own, the
-// fields' first values unchanged, whatever was typed meanwhile. Keys typed
-// before have been kept and act now, as in the window: Return computes,
-// typing alone does not.
-core.then(async loaded => {
-  const first = loaded.shiftTable(fields.bpm.defaultValue.trim(), fields.span.defaultValue);
-  if (shownTable === '') {
-    takeRows(first.text, first.baseRow);
-  }
-  await updateSpanArrows();
-  performance.mark('tempolift-ready');
-}, showCoreFailure);
+core.then(startWith, showCoreFailure);
 
 if ('serviceWorker' in navigator) {
   // A new build's worker takes over this page once it has stored the new

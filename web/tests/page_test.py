@@ -810,10 +810,17 @@ class SlowStartTest(BrowserTest):
         self.keys(Keys.ENTER)
         self.wait_for(lambda: self.report().endswith("Détail : HTTP 404"), "the second failure")
         self.server.server.missing.clear()
+        self.element("target").click()
         self.keys(Keys.ENTER)
         self.wait_for(lambda: self.report() == native_report("128", "170"), "the report back")
+        self.wait_for(lambda: self.script(READY), "the page working")
         self.assertEqual(self.shown_table(), native_table("128", "12"))
         self.assertEqual(self.script("return dialogsOpened"), 0)
+        # The table the build wrote is the page's own again: the copy takes it.
+        self.script("navigator.clipboard.writeText = text => { window.copied = text; return Promise.resolve(); }")
+        self.element("copy").click()
+        self.close_dialog()
+        self.assertEqual(self.script("return window.copied"), native_table("128", "12"))
 
     @only_chromium("a network cut off")
     def test_core_offline(self):
