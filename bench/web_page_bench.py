@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """The web page's rows of make bench: load to the filled table in headless
-Chromium against a static page of the same markup, and the size of what the
-page transfers, compressed.
+Chromium against a static page of the same markup, and the bytes the page
+takes over the wire from make web-serve's server, which compresses as
+static hosts do.
 
     web_page_bench.py SITE_DIR [RUNS]
 
@@ -16,8 +17,6 @@ A B A B, each from the local server with the browser's cache and the
 service worker bypassed, as at a first visit. Everything the bench writes
 goes to the temporary folder.
 """
-import gzip
-import os
 import pathlib
 import shutil
 import statistics
@@ -67,8 +66,16 @@ def static_copy(driver, url):
         return page.outerHTML;""")
 
 
-def compressed_kb(files):
-    return sum(len(gzip.compress((SITE / name).read_bytes(), 9)) for name in files) / 1000
+def wire_kb(driver, url):
+    """Kilobytes on the wire, headers included, for the page's first load
+    (no cache): of the files it needs to show its first table, and of all
+    that the page itself takes."""
+    load_times(driver, url, "tempolift-ready")
+    entries = driver.execute_script("""
+        return [...performance.getEntriesByType('navigation'), ...performance.getEntriesByType('resource')]
+          .map(entry => [new URL(entry.name).pathname.split('/').pop() || 'index.html', entry.transferSize]);""")
+    page = sum(size for name, size in entries if name in PAGE_FILES)
+    return page / 1000, sum(size for _, size in entries) / 1000
 
 
 def main():
@@ -79,6 +86,7 @@ def main():
         url = server.url
         driver = browser(pathlib.Path(work) / "profile")
         try:
+            page_kb, whole_kb = wire_kb(driver, url)
             (site / "static.html").write_text(static_copy(driver, url))
             times = {page: ([], []) for page in ("", "static.html")}  # paint, mark
             for _ in range(RUNS):
@@ -99,11 +107,9 @@ def main():
         verdict = "report" if not goal else "holds" if ratio <= goal else "MISSED"
         print(f"{ratio:6.2f}  {f'<= {goal}' if goal else '-':<7} {verdict:<7} {f'{a:.0f} ms / {b:.0f} ms':<23} "
               f"{a_name}  vs  {b_name} (headless Chromium, no cache, {RUNS} runs)")
-    size = compressed_kb(PAGE_FILES)
-    whole = compressed_kb(sorted(name for name in os.listdir(SITE)))
-    print(f"{size:5.0f}K  <= {SIZE_GOAL_KB}K {'holds' if size <= SIZE_GOAL_KB else 'MISSED':<7} "
-          f"{f'{size:.1f} KB':<23} web page's HTML + JavaScript + WebAssembly, gzip -9 "
-          f"(the whole site with style sheet, images and manifest: {whole:.1f} KB)")
+    print(f"{page_kb:5.0f}K  <= {SIZE_GOAL_KB}K {'holds' if page_kb <= SIZE_GOAL_KB else 'MISSED':<7} "
+          f"{f'{page_kb:.1f} KB':<23} web page's HTML + JavaScript + WebAssembly on the wire, from make web-serve "
+          f"(gzip; all the page takes, style sheet and images too: {whole_kb:.1f} KB)")
 
 
 if __name__ == "__main__":

@@ -59,8 +59,12 @@ add_set() {
         packages="$packages locales"
         test_locale="fr_FR.UTF-8"
         # The web page in a real browser: headless Chromium driven through
-        # its driver by Selenium, with Debian's Python that Selenium is for.
-        packages="$packages chromium chromium-driver python3-selenium"
+        # its driver by Selenium, with Debian's Python that Selenium is for;
+        # and in the two other engines its users have: Firefox ESR (driven
+        # through its built-in Marionette, Debian having no geckodriver) and
+        # WebKit, the engine of Safari, through WebKitGTK's own driver on an
+        # Xvfb display.
+        packages="$packages chromium chromium-driver python3-selenium firefox-esr webkit2gtk-driver xvfb"
         add_set windows
         add_set web
         ;;

@@ -1,14 +1,26 @@
-"""The site served by web/serve.py and Debian's headless Chromium driven by
-Selenium, as the web tests and the web bench both use them."""
+"""The site served by web/serve.py, and the three browser engines driven by
+Selenium: Debian's headless Chromium through its driver, Firefox ESR through
+its built-in Marionette (web/marionette.py) and WebKit (the engine of Safari)
+through WebKitGTK's driver on a display of its own, as the web tests and the
+web bench use them. Each browser keeps its profile, and its home, in the
+folder it is given."""
+import glob
 import os
 import pathlib
+import socket
 import subprocess
 import sys
+import time
 
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
+from selenium.webdriver.common.options import ArgOptions
+
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
+import marionette  # noqa: E402 (web/, found from here)
 
 SERVE = pathlib.Path(__file__).resolve().parent / "serve.py"
+ENGINES = ["chromium", "firefox", "webkit"]
 
 
 class Server:
@@ -16,7 +28,7 @@ class Server:
 
     def __init__(self, site):
         self.process = subprocess.Popen([sys.executable, str(SERVE), str(site), "0"], stdout=subprocess.PIPE, text=True)
-        self.url = self.process.stdout.readline().split()[2]
+        self.url = next(word for word in self.process.stdout.readline().split() if word.startswith("http://"))
         self.origin = self.url.rstrip("/")
 
     def stop(self):
@@ -25,12 +37,18 @@ class Server:
         self.process.stdout.close()
 
 
-def start_chromium(profile, performance_log=False):
-    """Headless, with a profile of its own and none of the background
-    requests that would flood a closed network; 1280 by 900 pixels. Its home
-    is the profile's folder too: Chromium keeps crash report settings and
-    GLib its settings cache in the home folder, whatever the profile."""
+def home(profile):
+    """A home of the browser's own: browsers and GLib keep settings and
+    caches in the home folder, whatever the profile."""
+    return {"HOME": str(profile), "XDG_CONFIG_HOME": f"{profile}/config", "XDG_CACHE_HOME": f"{profile}/cache",
+            "XDG_DATA_HOME": f"{profile}/data", "XDG_RUNTIME_DIR": str(profile)}
+
+
+def start_chromium(profile, performance_log=False, page_load_strategy="normal"):
+    """Headless, with none of the background requests that would flood a
+    closed network; 1280 by 900 pixels."""
     options = webdriver.ChromeOptions()
+    options.page_load_strategy = page_load_strategy
     options.binary_location = "/usr/bin/chromium"
     for flag in ["--headless=new", "--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
                  "--disable-background-networking", "--disable-component-update", "--disable-sync",
@@ -38,6 +56,105 @@ def start_chromium(profile, performance_log=False):
         options.add_argument(flag)
     if performance_log:  # every request the page makes, for the tests
         options.set_capability("goog:loggingPrefs", {"performance": "ALL"})
-    home = {"HOME": profile, "XDG_CONFIG_HOME": f"{profile}/config", "XDG_CACHE_HOME": f"{profile}/cache"}
-    service = Service("/usr/bin/chromedriver", env={**os.environ, **home})
+    service = Service("/usr/bin/chromedriver", env={**os.environ, **home(profile)})
     return webdriver.Chrome(service=service, options=options)
+
+
+def free_port():
+    with socket.socket() as probe:
+        probe.bind(("127.0.0.1", 0))
+        return probe.getsockname()[1]
+
+
+def wait_for_port(port, process, what):
+    """Until something listens on the port, or the process that should has ended."""
+    deadline = time.monotonic() + 60
+    while time.monotonic() < deadline and process.poll() is None:
+        try:
+            socket.create_connection(("127.0.0.1", port), timeout=1).close()
+            return
+        except OSError:
+            time.sleep(0.05)
+    raise RuntimeError(f"{what} did not start")
+
+
+class Processes(webdriver.Remote):
+    """A Selenium session whose quit() also ends the processes behind it."""
+
+    def attach(self, processes):
+        self.processes = processes
+        return self
+
+    def quit(self):
+        try:
+            super().quit()
+        finally:
+            for process in reversed(self.processes):
+                process.terminate()
+                process.wait(timeout=20)
+
+
+# Firefox's settings for a quiet test profile: no update, telemetry or
+# first-run page; the clipboard readable by the tests.
+FIREFOX_PREFERENCES = {
+    "app.update.disabledForTesting": True, "browser.shell.checkDefaultBrowser": False,
+    "datareporting.policy.dataSubmissionEnabled": False, "toolkit.telemetry.reportingpolicy.firstRun": False,
+    "browser.startup.homepage_override.mstone": "ignore", "browser.startup.page": 0,
+    "network.connectivity-service.enabled": False, "network.captive-portal-service.enabled": False,
+    "browser.safebrowsing.update.enabled": False, "extensions.update.enabled": False,
+    "dom.events.testing.asyncClipboard": True,
+}
+
+
+def start_firefox(profile, page_load_strategy):
+    """Firefox ESR headless, 1280 by 900 pixels."""
+    port = free_port()
+    preferences = {**FIREFOX_PREFERENCES, "marionette.port": port}
+    (pathlib.Path(profile) / "user.js").write_text("".join(
+        f'user_pref("{name}", {str(value).lower() if isinstance(value, bool) else repr(value)});\n'
+        for name, value in preferences.items()))
+    browser = subprocess.Popen(["firefox-esr", "--headless", "--marionette", "--no-remote", "--profile", str(profile),
+                                "--width=1280", "--height=900", "about:blank"],
+                               env={**os.environ, **home(profile), "MOZ_CRASHREPORTER_DISABLE": "1"},
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    wait_for_port(port, browser, "Firefox's Marionette")
+    endpoint = marionette.bridge(marionette.Marionette(port))
+    options = ArgOptions()
+    options.page_load_strategy = page_load_strategy
+    driver = Processes(f"http://127.0.0.1:{endpoint.server_address[1]}", options=options)
+    driver.set_window_size(1280, 900)
+    return driver.attach([browser])
+
+
+def start_webkit(profile, page_load_strategy):
+    """MiniBrowser, WebKitGTK's browser, under WebKitGTK's driver on an Xvfb
+    display of its own, 1280 by 900 pixels."""
+    display = f":{free_port() % 30000 + 100}"
+    screen = subprocess.Popen(["Xvfb", display, "-screen", "0", "1920x1200x24", "-nolisten", "tcp"],
+                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    wait_for_x = pathlib.Path(f"/tmp/.X11-unix/X{display[1:]}")
+    deadline = time.monotonic() + 30
+    while not wait_for_x.exists() and screen.poll() is None and time.monotonic() < deadline:
+        time.sleep(0.05)
+    port = free_port()
+    driver_process = subprocess.Popen(["WebKitWebDriver", f"--port={port}"],
+                                      env={**os.environ, **home(profile), "DISPLAY": display, "MESA_SHADER_CACHE_DISABLE": "true"},
+                                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    wait_for_port(port, driver_process, "WebKitWebDriver")
+    options = ArgOptions()
+    options.page_load_strategy = page_load_strategy
+    options.set_capability("browserName", "MiniBrowser")
+    [binary] = glob.glob("/usr/lib/*/webkit2gtk-4.*/MiniBrowser")[:1]
+    options.set_capability("webkitgtk:browserOptions", {"binary": binary, "args": ["--automation"]})
+    driver = Processes(f"http://127.0.0.1:{port}", options=options)
+    driver.set_window_size(1280, 900)
+    return driver.attach([screen, driver_process])
+
+
+def start_browser(engine, profile, page_load_strategy="normal"):
+    """The engine's browser, its profile in a new folder; Chromium records
+    every request the page makes."""
+    os.makedirs(profile)
+    if engine == "chromium":
+        return start_chromium(profile, True, page_load_strategy)
+    return {"firefox": start_firefox, "webkit": start_webkit}[engine](profile, page_load_strategy)

@@ -18,18 +18,124 @@ const fields = {
   target: byId('target'),
 };
 
-const core = createTempoliftCore().then(bindCore);
 const {TABLE_FILLED, TABLE_INVALID_BPM, TABLE_TOO_LARGE, COMPARISON_DONE, COMPARISON_INVALID} = OUTCOMES;
+
+// --- The core -------------------------------------------------------------
+
+// Why the core could not start, in the page's words; the browser's own
+// text goes with it as a detail.
+class CoreFailure extends Error {
+  constructor(cause, detail) {
+    super(cause);
+    this.detail = detail;
+  }
+}
+const CORE_FILE = 'tempolift_core.wasm';
+const unreachable = file => navigator.onLine === false ? 'pas de connexion au réseau'
+                                                       : `le fichier ${file} est injoignable`;
+
+// The core's file, fetched and compiled here rather than by emscripten's
+// glue, so that each failure is told apart and none is left uncaught.
+function instantiateCore(imports) {
+  return fetch(CORE_FILE).then(response => {
+    if (!response.ok) {
+      throw new CoreFailure(unreachable(CORE_FILE), `HTTP ${response.status}`);
+    }
+    const streaming = response.headers.get('Content-Type') === 'application/wasm' && WebAssembly.instantiateStreaming;
+    return (streaming ? WebAssembly.instantiateStreaming(response, imports)
+                      : response.arrayBuffer().then(bytes => WebAssembly.instantiate(bytes, imports)))
+      .catch(error => {
+        throw new CoreFailure(`le fichier ${CORE_FILE} est illisible`, error.message);
+      });
+  }, error => {
+    throw new CoreFailure(unreachable(CORE_FILE), error.message);
+  });
+}
+
+function loadCore() {
+  if (typeof createTempoliftCore !== 'function') {
+    return Promise.reject(new CoreFailure(unreachable('tempolift_core.js'), ''));
+  }
+  if (typeof WebAssembly !== 'object') {
+    return Promise.reject(new CoreFailure('ce navigateur n’exécute pas WebAssembly', ''));
+  }
+  return new Promise((resolve, reject) => {
+    createTempoliftCore({
+      instantiateWasm(imports, receive) {
+        instantiateCore(imports).then(result => receive(result.instance), reject);
+        return {};
+      },
+    }).then(module => resolve(bindCore(module)), reject);
+  });
+}
+
+let core = loadCore();
+const report = byId('report');
+// What the report showed before a failure replaced it.
+let reportBeforeFailure = null;
+
+function showCoreFailure(error) {
+  const [cause, detail] = error instanceof CoreFailure ? [error.message, error.detail]
+                                                       : ['le calcul s’est arrêté', String(error)];
+  reportBeforeFailure ??= report.textContent;
+  report.textContent = `(le calcul n’a pas pu démarrer : ${cause})` + (detail ? `\nDétail : ${detail}` : '');
+}
+
+// The page stands as the build wrote it, with the core's first table and
+// report: once the core is there (at the first try or a later one) it
+// takes that table as its own, for the fields' first values, whatever was
+// typed meanwhile. Keys typed before have been kept and act now, as in the
+// window: Return computes, typing alone does not.
+let started = false;
+
+async function startWith(loaded) {
+  if (started) {
+    return;
+  }
+  started = true;
+  const first = loaded.shiftTable(fields.bpm.defaultValue.trim(), fields.span.defaultValue);
+  if (shownTable === '') {
+    takeRows(first.text, first.baseRow);
+  }
+  await updateSpanArrows();
+  performance.mark('tempolift-ready');
+}
+
+// The core for an action: a load that failed is tried again, once for all
+// the actions waiting; null when it fails again (the report says why).
+async function loadedCore() {
+  const attempt = core;
+  try {
+    return await attempt;
+  } catch {
+    if (core === attempt) {
+      core = loadCore();
+    }
+  }
+  try {
+    const loaded = await core;
+    if (reportBeforeFailure !== null) {
+      report.textContent = reportBeforeFailure;
+      reportBeforeFailure = null;
+    }
+    startWith(loaded);
+    return loaded;
+  } catch (error) {
+    showCoreFailure(error);
+    return null;
+  }
+}
 
 // --- Message dialogs ------------------------------------------------------
 
 const dialog = byId('message');
 let focusBeforeDialog = null;
 
-function showMessage([kind, title, text]) {
+function showMessage([kind, title, text], detail = '') {
   dialog.className = kind;
   byId('message-title').textContent = title;
   byId('message-text').textContent = text;
+  byId('message-detail').textContent = detail ? `Détail : ${detail}` : '';
   // Two answers in a row (Return pressed twice while the core loads) share one dialog.
   if (!dialog.open) {
     focusBeforeDialog = document.activeElement;
@@ -58,14 +164,10 @@ let shownBase = -1;
 const ALL_ROWS_UP_TO = 500;
 let renderedRows = null;  // [first, last] of a long table's rows in the page
 
-const rowHeight = () => parseFloat(getComputedStyle(tableArea).getPropertyValue('--row-height'));
-const headingHeight = () => tableArea.querySelector('th').getBoundingClientRect().height;
-
-// Rows the table's view holds, its headings aside.
-const rowsInView = () => Math.floor((tableArea.clientHeight - headingHeight()) / rowHeight());
+// rowHeight, rowsInView and centredScrollTop are the page's (index.html).
 
 function spacer(rows) {
-  return rows > 0 ? `<tr aria-hidden="true"><td colspan="4" style="height: ${rows * rowHeight()}px"></td></tr>` : '';
+  return rows > 0 ? `<tr aria-hidden="true"><td colspan="4" style="height: ${rows * rowHeight(tableArea)}px"></td></tr>` : '';
 }
 
 // Puts the rows in view, and a view's worth on either side, into the page;
@@ -75,8 +177,8 @@ function renderRows(scrollTop) {
   if (shownRows.length <= ALL_ROWS_UP_TO) {
     markup = tableRowsMarkup(shownRows, shownBase);
   } else {
-    const margin = rowsInView();
-    const first = Math.max(0, Math.floor(scrollTop / rowHeight()) - margin);
+    const margin = rowsInView(tableArea);
+    const first = Math.max(0, Math.floor(scrollTop / rowHeight(tableArea)) - margin);
     const last = Math.min(shownRows.length, first + 3 * margin);
     if (renderedRows && renderedRows[0] === first && renderedRows[1] === last) {
       return;
@@ -89,6 +191,7 @@ function renderRows(scrollTop) {
   if (markup !== rowsBody.innerHTML) {
     rowsBody.innerHTML = markup;
     markChosenRows();
+    nameKeyboardRow();
   }
 }
 
@@ -105,14 +208,24 @@ function markChosenRows() {
   }
 }
 
+// Focus stays on the table; screen readers read the row named here, while
+// it is in the page.
+function nameKeyboardRow() {
+  if (chosen.current >= 0 && byId(`row-${chosen.current}`)) {
+    shiftTable.setAttribute('aria-activedescendant', `row-${chosen.current}`);
+  } else {
+    shiftTable.removeAttribute('aria-activedescendant');
+  }
+}
+
 // Brings the row at index into the view, by whole rows.
 function scrollToRow(index) {
-  const top = index * rowHeight();
-  const visible = rowsInView() * rowHeight();
+  const top = index * rowHeight(tableArea);
+  const visible = rowsInView(tableArea) * rowHeight(tableArea);
   if (top < tableArea.scrollTop) {
     tableArea.scrollTop = top;
-  } else if (top + rowHeight() > tableArea.scrollTop + visible) {
-    tableArea.scrollTop = top + rowHeight() - visible;
+  } else if (top + rowHeight(tableArea) > tableArea.scrollTop + visible) {
+    tableArea.scrollTop = top + rowHeight(tableArea) - visible;
   }
 }
 
@@ -127,8 +240,7 @@ function chooseRow(index, extend) {
   scrollToRow(current);
   renderRows(tableArea.scrollTop);
   markChosenRows();
-  // Focus stays on the table; screen readers read the row named here.
-  shiftTable.setAttribute('aria-activedescendant', `row-${current}`);
+  nameKeyboardRow();
 }
 
 function chooseAllRows() {
@@ -144,18 +256,22 @@ function chosenRowsText() {
   return [lines[0], ...lines.slice(chosen.first + 1, chosen.last + 2)].join('\n');
 }
 
-function showRows(tableText, baseRow) {
+// Makes a table the shown one, as it stands in the page.
+function takeRows(tableText, baseRow) {
   chosen = {first: -1, last: -1, current: -1, anchor: -1};
-  shiftTable.removeAttribute('aria-activedescendant');
+  nameKeyboardRow();
   shownTable = tableText;
   shownRows = tableRows(tableText);
   shownBase = baseRow;
   renderedRows = null;
   tableArea.classList.toggle('long', shownRows.length > ALL_ROWS_UP_TO);
   shiftTable.setAttribute('aria-rowcount', shownRows.length + 1);
-  // The red row in the middle of the view, whole rows above it, the page
-  // left where it is.
-  const scrollTop = Math.max(0, baseRow - Math.floor((rowsInView() - 1) / 2)) * rowHeight();
+}
+
+function showRows(tableText, baseRow) {
+  takeRows(tableText, baseRow);
+  // The red row in the middle of the view (index.html), the page left where it is.
+  const scrollTop = centredScrollTop(tableArea, baseRow);
   renderRows(scrollTop);
   tableArea.scrollTop = scrollTop;
 }
@@ -175,10 +291,12 @@ tableArea.addEventListener('scroll', () => {
 // move the chosen row (Shift extends the choice), Home and End go to the
 // first and the last, Ctrl+A chooses them all, Ctrl+C copies the chosen rows
 // without a message, as a shortcut does.
+// Left and Right scroll a table wider than its frame.
+const SIDEWAYS = {ArrowLeft: -1, ArrowRight: 1};
 tableArea.addEventListener('keydown', event => {
   const command = event.ctrlKey || event.metaKey;
   const from = chosen.current >= 0 ? chosen.current : shownBase;
-  const moves = {ArrowUp: from - 1, ArrowDown: from + 1, PageUp: from - rowsInView(), PageDown: from + rowsInView(),
+  const moves = {ArrowUp: from - 1, ArrowDown: from + 1, PageUp: from - rowsInView(tableArea), PageDown: from + rowsInView(tableArea),
                  Home: 0, End: shownRows.length - 1};
   if (command && event.key.toLowerCase() === 'a') {
     chooseAllRows();
@@ -186,6 +304,8 @@ tableArea.addEventListener('keydown', event => {
     if (chosen.first >= 0) {
       writeClipboard(chosenRowsText()).catch(showCopyFailure);
     }
+  } else if (event.key in SIDEWAYS && !event.altKey && !command) {
+    tableArea.scrollLeft += SIDEWAYS[event.key] * tableArea.clientWidth / 4;
   } else if (event.key in moves && !event.altKey && !command) {
     chooseRow(chosen.current >= 0 || event.key === 'Home' || event.key === 'End' ? moves[event.key] : from,
               event.shiftKey);
@@ -202,7 +322,11 @@ rowsBody.addEventListener('click', event => {
 });
 
 async function doCalcTable() {
-  const result = (await core).shiftTable(fields.bpm.value.trim(), fields.span.value);
+  const loaded = await loadedCore();
+  if (!loaded) {
+    return;
+  }
+  const result = loaded.shiftTable(fields.bpm.value.trim(), fields.span.value);
   if (result.outcome === TABLE_INVALID_BPM) {
     showMessage(MESSAGES.invalidBpm);
   } else if (result.outcome === TABLE_FILLED || result.outcome === TABLE_TOO_LARGE) {
@@ -226,13 +350,17 @@ async function writeClipboard(text) {
   const copied = document.execCommand('copy');
   holder.remove();
   if (!copied) {
-    throw new Error('Le navigateur a refusé la copie.');
+    throw new DOMException('document.execCommand(\'copy\') a échoué.', 'NotAllowedError');
   }
 }
 
-// "Erreur copie" with the failure's own description.
+// "Erreur copie" with its cause in the page's words, the browser's own
+// description as a detail.
 function showCopyFailure(error) {
-  showMessage(['critical', 'Erreur copie', String(error && error.message ? error.message : error)]);
+  const refused = error && error.name === 'NotAllowedError';
+  showMessage(['critical', 'Erreur copie', refused ? 'Le navigateur a refusé l’accès au presse-papiers (permission refusée).'
+                                                   : 'Le tableau n’a pas pu être copié dans le presse-papiers.'],
+              error && error.message ? error.message : String(error));
 }
 
 async function copyTable() {
@@ -249,15 +377,27 @@ async function copyTable() {
 const spanArrows = {up: byId('span-up'), down: byId('span-down')};
 
 async function stepSpan(steps) {
-  fields.span.value = (await core).steppedSpan(fields.span.value, steps);
-  updateSpanArrows();
+  const loaded = await loadedCore();
+  if (loaded) {
+    fields.span.value = loaded.steppedSpan(fields.span.value, steps);
+    updateSpanArrows();
+  }
 }
 
 async function updateSpanArrows() {
-  const steppedSpan = (await core).steppedSpan;
+  const loaded = await loadedCore();
+  if (!loaded) {
+    return;
+  }
   const text = fields.span.value;
-  spanArrows.up.disabled = steppedSpan(text, 1) === text;
-  spanArrows.down.disabled = steppedSpan(text, -1) === text;
+  for (const [arrow, steps] of [[spanArrows.up, 1], [spanArrows.down, -1]]) {
+    const stuck = loaded.steppedSpan(text, steps) === text;
+    // An arrow that goes dim under the pointer hands the focus to the field.
+    if (stuck && document.activeElement === arrow) {
+      fields.span.focus();
+    }
+    arrow.disabled = stuck;
+  }
 }
 
 const SPAN_KEY_STEPS = {ArrowUp: 1, ArrowDown: -1, PageUp: 10, PageDown: -10};
@@ -275,12 +415,14 @@ spanArrows.down.addEventListener('click', () => stepSpan(-1));
 
 // --- Comparison -----------------------------------------------------------
 
-const report = byId('report');
-
 async function doCalcDelta() {
+  const loaded = await loadedCore();
+  if (!loaded) {
+    return;
+  }
   // An empty start field compares from the table's tempo.
   const start = fields.start.value.trim() === '' ? fields.bpm.value : fields.start.value;
-  const result = (await core).comparison(start.trim(), fields.target.value.trim());
+  const result = loaded.comparison(start.trim(), fields.target.value.trim());
   if (result.outcome === COMPARISON_INVALID) {
     showMessage(MESSAGES.invalidPair);
   } else if (result.outcome === COMPARISON_DONE && report.textContent !== result.text) {
@@ -306,17 +448,17 @@ fields.bpm.addEventListener('input', () => {
 
 fields.bpm.focus();
 fields.bpm.select();
-core.then(async () => {
-  await doCalcTable();
-  await doCalcDelta();
-  await updateSpanArrows();
-  performance.mark('tempolift-ready');
-}, error => {
-  report.textContent = `(le calcul n’a pas pu démarrer : ${error && error.message ? error.message : error})`;
-});
+core.then(startWith, showCoreFailure);
 
 if ('serviceWorker' in navigator) {
-  navigator.serviceWorker.register('service-worker.js').catch(() => {
+  // A new build's worker takes over this page once it has stored the new
+  // files: the next load is the new build, which the page says.
+  const updating = navigator.serviceWorker.controller !== null;
+  navigator.serviceWorker.addEventListener('controllerchange', () => {
+    byId('update').hidden = !updating;
+  });
+  navigator.serviceWorker.register('service-worker.js', {updateViaCache: 'none'}).catch(() => {
     // Without it (a page opened from a file) the page works, online only.
   });
 }
+byId('reload').addEventListener('click', () => location.reload());

@@ -1,16 +1,22 @@
 #!/usr/bin/python3
-"""The web page in a real headless Chromium, driven by Selenium.
+"""The web page in a real browser, driven by Selenium: headless Chromium,
+Firefox ESR or WebKit (the engine of Safari), web/browser_session.py.
 
-    page_test.py SITE_DIR BINDING_DRIVER SCREENSHOT_DIR
+    page_test.py ENGINE SITE_DIR BINDING_DRIVER SCREENSHOT_DIR [TEST...]
 
-The site is served on 127.0.0.1 by web/serve.py, as make web-serve does
-(web/browser_session.py).
-Every text the page shows is held against the native build of its binding
-(BINDING_DRIVER). The pictures of the page at desktop and phone width go to
-SCREENSHOT_DIR; Chromium's profile goes to the system's temporary folder.
+A copy of the site is served on 127.0.0.1 by make web-serve's own handler
+(web/tests/site_server.py), its page recording any uncaught error: after
+each test there must be none. Every text the page shows is held against the
+native build of its binding (BINDING_DRIVER). The pictures of the page at
+desktop and phone width go to SCREENSHOT_DIR; the browser's profile and the
+site's copies go to the system's temporary folder. What only Chromium can do
+here (its DevTools protocol: device emulation, zoom, throttling, offline,
+the accessibility tree, installability) is skipped in the others, saying so.
 """
 import json
+import os
 import pathlib
+import re
 import subprocess
 import sys
 import tempfile
@@ -18,14 +24,31 @@ import time
 import unittest
 
 from selenium import webdriver
+from selenium.common.exceptions import NoSuchFrameException
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 from selenium.webdriver.support.ui import WebDriverWait
 
-SITE, BINDING_DRIVER, SCREENSHOTS = (pathlib.Path(argument) for argument in sys.argv[1:4])
+ENGINE = sys.argv[1]
+SITE, BINDING_DRIVER, SCREENSHOTS = (pathlib.Path(argument) for argument in sys.argv[2:5])
+CHROMIUM = ENGINE == "chromium"
 sys.dont_write_bytecode = True  # nothing written beside the sources
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent.parent))
-from browser_session import Server, start_chromium  # noqa: E402 (web/, found from here)
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
+from browser_session import start_browser  # noqa: E402 (web/, found from here)
+from site_server import SiteServer, copy_site  # noqa: E402
+
+READY = "return performance.getEntriesByName('tempolift-ready').length === 1"
+
+
+def screenshot_name(name):
+    """web-phone.png from Chromium (the README's), web-firefox-phone.png from Firefox."""
+    return name if CHROMIUM else name.replace("web-", f"web-{ENGINE}-")
+
+
+def only_chromium(what):
+    return unittest.skipUnless(CHROMIUM, f"{what}: through Chromium's DevTools protocol, which {ENGINE} lacks")
+
 
 # The window's texts, which the page shows as they are.
 LABELS = ["Base BPM", "Portée (± demi-tons)", "BPM de départ", "BPM cible"]
@@ -51,39 +74,27 @@ def native_report(start, target):
     return native(("comparison", start, target))[0][1]
 
 
-class PageTest(unittest.TestCase):
-    """One browser and one server for all; each test opens the page afresh."""
+class BrowserTest(unittest.TestCase):
+    """One browser for all the tests of a class, and a temporary folder."""
+    page_load_strategy = "normal"
 
     @classmethod
     def setUpClass(cls):
-        cls.profile = tempfile.TemporaryDirectory(prefix="tempolift-chromium-")
-        cls.server = Server(SITE)
-        cls.browser = start_chromium(cls.profile.name, performance_log=True)
-        cls.browser.execute_cdp_cmd("Browser.grantPermissions", {
-            "origin": cls.server.origin, "permissions": ["clipboardReadWrite", "clipboardSanitizedWrite"]})
+        cls.work = tempfile.TemporaryDirectory(prefix=f"tempolift-{ENGINE}-", ignore_cleanup_errors=True)
+        cls.browser = start_browser(ENGINE, pathlib.Path(cls.work.name) / "profile", cls.page_load_strategy)
 
     @classmethod
     def tearDownClass(cls):
         cls.browser.quit()
-        cls.server.stop()
-        cls.profile.cleanup()
-
-    def setUp(self):
-        self.browser.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
-        self.browser.execute_cdp_cmd("Emulation.setEmulatedMedia", {"features": []})
-        self.open_page()
-
-    def open_page(self):
-        self.browser.get(self.server.url)
-        self.wait_for(lambda: self.script("return performance.getEntriesByName('tempolift-ready').length") == 1)
-
-    # --- helpers -------------------------------------------------------
+        cls.work.cleanup()
 
     def script(self, code, *args):
         return self.browser.execute_script(code, *args)
 
     def wait_for(self, condition, what="the page"):
-        WebDriverWait(self.browser, 20).until(lambda _: condition(), f"{what} did not get there")
+        # A script run as a navigation unloads the page fails in WebKit: asked again.
+        WebDriverWait(self.browser, 30, ignored_exceptions=[NoSuchFrameException]).until(
+            lambda _: condition(), f"{what} did not get there")
 
     def element(self, element_id):
         return self.browser.find_element(By.ID, element_id)
@@ -120,13 +131,31 @@ class PageTest(unittest.TestCase):
         return (self.element("message-title").text, self.element("message-text").text)
 
     def close_dialog(self, key=Keys.ENTER):
+        # Once it is open: the page opens it when the core or the clipboard has answered.
+        self.wait_for(lambda: self.dialog() is not None, "the dialog")
         self.keys(key)
         self.wait_for(lambda: self.dialog() is None, "the dialog's closing")
 
     def clipboard(self):
-        """The clipboard's text, as the page put it there."""
-        return self.browser.execute_async_script(
-            "const done = arguments[0]; navigator.clipboard.readText().then(done, error => done('failed: ' + error))")
+        """The clipboard's text, as the page put it there. WebKit lets a
+        page read it only in answer to a click: there a button put on top
+        for the purpose is clicked, then taken away, the focus given back."""
+        if ENGINE != "webkit":
+            return self.browser.execute_async_script(
+                "const done = arguments[0]; navigator.clipboard.readText().then(done, error => done('failed: ' + error))")
+        self.script("""
+            const button = document.createElement('button');
+            button.id = 'read-clipboard';
+            button.style = 'position: fixed; top: 0; left: 0; width: 40px; height: 40px';
+            const focused = document.activeElement;
+            button.addEventListener('click', () => navigator.clipboard.readText()
+              .then(text => text, error => 'failed: ' + error)
+              .then(text => { window.clipboardText = text; button.remove(); focused.focus(); }));
+            window.clipboardText = null;
+            document.body.append(button);""")
+        self.element("read-clipboard").click()
+        self.wait_for(lambda: self.script("return window.clipboardText") is not None, "the clipboard read")
+        return self.script("return window.clipboardText")
 
     def chosen_rows(self):
         """The shifts of the rows chosen in the table."""
@@ -149,13 +178,65 @@ class PageTest(unittest.TestCase):
         """A key pressed while a modifier is held."""
         webdriver.ActionChains(self.browser).key_down(modifier).send_keys(key).key_up(modifier).perform()
 
+    def base_row_place(self):
+        """The red row: its cells' first text and colour, and the whole rows above and below it in the view."""
+        return self.script("""
+            const row = document.querySelector('#rows tr.base');
+            const area = document.getElementById('table-area').getBoundingClientRect();
+            const headings = area.top + document.querySelector('th').getBoundingClientRect().height;
+            const box = row.getBoundingClientRect();
+            return {first: row.cells[0].textContent, colour: getComputedStyle(row.cells[0]).color,
+                    above: Math.round((box.top - headings) / box.height),
+                    below: Math.round((area.bottom - box.bottom) / box.height)};""")
+
+    def page_errors(self):
+        """The uncaught errors of the page, or of the page in the frame."""
+        return self.script("const frame = document.getElementById('page');"
+                           "return (frame && frame.tagName === 'IFRAME' ? frame.contentWindow : window).pageErrors")
+
+
+class PageTest(BrowserTest):
+    """One browser and one server for all; each test opens the page afresh."""
+
+    @classmethod
+    def setUpClass(cls):
+        super().setUpClass()
+        copy_site(SITE, pathlib.Path(cls.work.name) / "site")
+        cls.server = SiteServer(pathlib.Path(cls.work.name) / "site")
+        if CHROMIUM:
+            cls.browser.execute_cdp_cmd("Browser.grantPermissions", {
+                "origin": cls.server.origin, "permissions": ["clipboardReadWrite", "clipboardSanitizedWrite"]})
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.server.stop()
+        super().tearDownClass()
+
+    def setUp(self):
+        if CHROMIUM:
+            self.browser.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
+            self.browser.execute_cdp_cmd("Emulation.setEmulatedMedia", {"features": []})
+            self.browser.execute_cdp_cmd("Emulation.setTouchEmulationEnabled", {"enabled": False})
+            self.browser.execute_cdp_cmd("Network.emulateNetworkConditions", {
+                "offline": False, "latency": 0, "downloadThroughput": -1, "uploadThroughput": -1})
+        self.open_page()
+
+    def tearDown(self):
+        # No path of any test leaves an uncaught error.
+        self.browser.switch_to.default_content()
+        self.assertEqual(self.page_errors(), [])
+
+    def open_page(self):
+        self.browser.get(self.server.url)
+        self.wait_for(lambda: self.script(READY))
+
     # --- the tests -----------------------------------------------------
 
     def test_start_state(self):
         self.assertEqual(self.browser.title, "BPM ↔ Demi-tons + Delta")
         self.assertEqual(self.script("return document.querySelector('.banner img').naturalWidth"), 420)
         self.assertEqual([label.text for label in self.browser.find_elements(By.TAG_NAME, "label")], LABELS)
-        self.assertEqual([button.text for button in self.browser.find_elements(By.CSS_SELECTOR, "main button:not([tabindex='-1'])")], BUTTONS)
+        self.assertEqual([button.text for button in self.browser.find_elements(By.CSS_SELECTOR, ".panel button:not([tabindex='-1'])")], BUTTONS)
         self.assertEqual([title.text for title in self.browser.find_elements(By.CLASS_NAME, "panel-title")], TITLES)
         self.assertEqual([heading.text for heading in self.browser.find_elements(By.TAG_NAME, "th")], HEADINGS)
         # Base BPM has the focus, its text selected, as in the window.
@@ -164,18 +245,42 @@ class PageTest(unittest.TestCase):
         self.assertEqual(self.shown_table(), native_table("128", "12"))
         self.assertEqual(self.report(), native_report("128", "170"))
         # The red row is the one for 0 semitones, in the middle of the view.
-        base = self.script("""
-            const row = document.querySelector('#rows tr.base');
-            const area = document.getElementById('table-area').getBoundingClientRect();
-            const headings = area.top + document.querySelector('th').getBoundingClientRect().height;
-            const box = row.getBoundingClientRect();
-            return {first: row.cells[0].textContent, colour: getComputedStyle(row.cells[0]).color,
-                    above: Math.round((box.top - headings) / box.height),
-                    below: Math.round((area.bottom - box.bottom) / box.height)};""")
+        base = self.base_row_place()
         self.assertEqual(base["first"], "0")
         self.assertEqual(base["colour"], "rgb(255, 82, 82)")
         self.assertLessEqual(abs(base["above"] - base["below"]), 1, base)
         self.assertEqual(self.script("return document.querySelectorAll('#rows tr.base').length"), 1)
+
+    def test_large_icon_drawn_at_its_size(self):
+        # Not the 128-pixel icon enlarged: the edges of its round corners and
+        # of the arrow's head are smoothed at 512 pixels, so that some of
+        # the aligned 4 by 4 blocks are not of one colour.
+        width, height, mixed = self.browser.execute_async_script("""
+            const done = arguments[0], image = new Image();
+            image.onload = () => {
+              const canvas = document.createElement('canvas');
+              canvas.width = canvas.height = 512;
+              const context = canvas.getContext('2d');
+              context.drawImage(image, 0, 0);
+              const pixels = context.getImageData(0, 0, 512, 512).data;
+              let mixed = 0;
+              for (let top = 0; top < 512; top += 4) {
+                for (let left = 0; left < 512; left += 4) {
+                  const first = (top * 512 + left) * 4;
+                  let one = true;
+                  for (let i = 0; i < 16; ++i) {
+                    const at = ((top + (i >> 2)) * 512 + left + (i & 3)) * 4;
+                    one = one && [0, 1, 2, 3].every(k => pixels[at + k] === pixels[first + k]);
+                  }
+                  mixed += !one;
+                }
+              }
+              done([image.naturalWidth, image.naturalHeight, mixed]);
+            };
+            image.onerror = () => done([0, 0, 0]);
+            image.src = 'icon-512.png';""")
+        self.assertEqual((width, height), (512, 512))
+        self.assertGreater(mixed, 50)
 
     def test_typing_and_return(self):
         self.retype("bpm", "140")
@@ -217,6 +322,11 @@ class PageTest(unittest.TestCase):
         self.retype("span", "48")
         self.wait_for(lambda: self.element("span-up").get_attribute("disabled") == "true", "a dimmed up arrow")
         self.assertIsNone(self.element("span-down").get_attribute("disabled"))
+        # The arrow that goes dim under the pointer leaves the focus in the field.
+        self.retype("span", "2")
+        self.element("span-down").click()
+        self.wait_for(lambda: self.element("span-down").get_attribute("disabled") == "true", "a dimmed down arrow")
+        self.assertEqual((span.get_attribute("value"), self.focused_id()), ("1", "span"))
 
     def test_error_dialogs(self):
         for text in ["abc", "0", "-3", "inf", ""]:
@@ -237,12 +347,17 @@ class PageTest(unittest.TestCase):
         self.close_dialog()
         self.assertEqual(self.focused_id(), "calculate-delta")
         self.assertEqual(self.report(), native_report("128", "170"))
-        # A span that is no number changes nothing, silently; one too large empties the table.
+        # A span that is no number changes nothing, silently: no dialog has
+        # opened by the time a later Return has refilled the table.
+        self.script("window.dialogsOpened = 0; new MutationObserver(() => { dialogsOpened += message.open; })"
+                    ".observe(document.getElementById('message'), {attributes: true})")
         self.retype("span", "abc")
         self.keys(Keys.ENTER)
-        time.sleep(0.3)
-        self.assertIsNone(self.dialog())
         self.assertEqual(self.shown_table(), native_table("128", "12"))
+        self.retype("span", "2")
+        self.keys(Keys.ENTER)
+        self.wait_for(lambda: self.shown_table() == native_table("128", "2"), "the table over 2")
+        self.assertEqual(self.script("return dialogsOpened"), 0)
         self.retype("span", "12288")
         self.keys(Keys.ENTER)
         self.wait_for(lambda: self.shown_table() == "semitones\tratio\tpitch%\tbpm", "an empty table")
@@ -256,7 +371,7 @@ class PageTest(unittest.TestCase):
         self.element("copy").click()
         self.wait_for(lambda: self.dialog() is not None, "the dialog")
         self.assertEqual(self.dialog(), ("Copié", "Tableau copié dans le presse-papiers (tabulé)."))
-        self.browser.save_screenshot(str(SCREENSHOTS / "web-copied.png"))
+        self.browser.save_screenshot(str(SCREENSHOTS / screenshot_name("web-copied.png")))
         self.close_dialog()
         clipboard = self.clipboard()
         self.assertEqual(clipboard, native_table("174", "5"))
@@ -290,12 +405,13 @@ class PageTest(unittest.TestCase):
         self.element("calculate-table").click()
         self.wait_for(lambda: self.chosen_rows() == [], "a table with no row chosen")
 
+    @only_chromium("the accessibility tree")
     def test_what_a_screen_reader_reads(self):
         # The fields by their labels, with their texts; Base BPM has the focus.
         fields = self.exposed("textbox")
         self.assertEqual([(field["name"], field["value"]) for field in fields], list(zip(LABELS, ["128", "12", "128", "170"])))
         self.assertTrue(fields[0].get("focused"))
-        self.assertEqual(fields[1]["description"], "Flèches haut et bas : ± 1, de 1 à 48")
+        self.assertEqual(fields[1]["description"], "Flèches haut et bas : ± 1 ; Page précédente et Page suivante : ± 10 ; de 1 à 48")
         self.assertEqual([image["name"] for image in self.exposed("image")], ["tempolift : BPM ↔ demi-tons · Renoise · Ableton"])
         # The table: named by its panel's title, its headings, rows read whole.
         [grid] = self.exposed("grid")
@@ -337,9 +453,17 @@ class PageTest(unittest.TestCase):
                       "the largest table")
         self.assertLess(self.script("return document.querySelectorAll('#rows tr').length"), 200)
         self.assertEqual(self.script("return document.querySelector('#rows tr.base td').textContent"), "0")
+        # The keyboard's row is named for screen readers only while it is in the page.
+        self.browser.find_element(By.CSS_SELECTOR, "#rows tr.base td").click()
+        named = "return document.getElementById('shift-table').getAttribute('aria-activedescendant')"
+        self.assertEqual(self.script(named), "row-12287")
         self.script("document.getElementById('table-area').scrollTop = 1e9")
         self.wait_for(lambda: self.script("return document.querySelector('#rows tr:nth-last-child(1) td').textContent") == "+12287",
                       "the last row")
+        self.assertIsNone(self.script(named))
+        self.keys(Keys.ARROW_UP)
+        self.assertEqual(self.script(named), "row-12286")
+        self.assertTrue(self.script("return document.getElementById('row-12286') !== null"))
         self.element("copy").click()
         self.wait_for(lambda: self.dialog() is not None, "the dialog")
         self.close_dialog()
@@ -347,14 +471,15 @@ class PageTest(unittest.TestCase):
 
     def test_keyboard_alone(self):
         order = []
-        for _ in TAB_ORDER:
+        for place in range(len(TAB_ORDER)):
+            if place:  # Tab after the last stop would leave the page for Firefox's own bar
+                self.keys(Keys.TAB)
             order.append(self.focused_id())
             # The table's ring is its scrolling frame's.
             style = self.script("const f = document.activeElement; "
                                 "const s = getComputedStyle(f.closest('.table-area') || f); return [s.outlineStyle, s.outlineColor]")
             self.assertNotEqual(style[0], "none", f"no focus ring on {order[-1]}")
             self.assertEqual(style[1], "rgb(77, 163, 255)", order[-1])
-            self.keys(Keys.TAB)
         self.assertEqual(order, TAB_ORDER)
         # Space presses the focused button; Return closes the dialog.
         self.element("copy").click()
@@ -368,29 +493,138 @@ class PageTest(unittest.TestCase):
         self.keys(Keys.PAGE_DOWN)
         self.wait_for(lambda: self.script("return document.getElementById('table-area').scrollTop") > 0, "a scrolled table")
 
-    def layout(self, width, height, scale=1):
-        self.browser.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
-            "width": width, "height": height, "deviceScaleFactor": scale, "mobile": width < 600})
-        self.open_page()
-        return self.script("""
-            const page = document.documentElement;
-            return {horizontal: page.scrollWidth - page.clientWidth,
-                    background: getComputedStyle(page).backgroundColor,
-                    text: getComputedStyle(document.body).color};""")
+    def framed(self, width, height, zoom=1):
+        """The page in a frame of width by height CSS pixels, as a screen or
+        a window of that size shows it (in Chromium at the zoom's pixel
+        ratio too); the frame is the browser's current one on return."""
+        self.browser.switch_to.default_content()
+        if CHROMIUM:
+            self.browser.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+                "width": max(width, 1280), "height": max(height, 900), "deviceScaleFactor": zoom, "mobile": False})
+        self.browser.get(f"{self.server.origin}/frame.html?width={width}&height={height}")
+        self.wait_for(lambda: self.script("const page = document.getElementById('page').contentWindow;"
+                                          "return page.performance.getEntriesByName('tempolift-ready').length === 1"))
+        self.browser.switch_to.frame(self.element("page"))
 
-    def test_widths_zoom_and_light_setting(self):
-        for name, width, height, scale in [("web-desktop.png", 1280, 900, 1), ("web-phone.png", 360, 780, 2),
-                                           (None, 640, 450, 2)]:  # 1280 x 900 at 200 %
+    def cut_or_outside(self):
+        """What the page cuts, or puts beyond its width, at the current size:
+        a text wider than its box where the box hides what overflows, a part
+        of the page out of the window (the table's frame scrolls, so only
+        that frame's own box counts), a title across its frame's edges, the
+        banner or the controls."""
+        return self.script("""
+            const box = element => element.getBoundingClientRect();
+            const area = document.getElementById('table-area');
+            const name = element => element.id || `${element.tagName} "${element.textContent.slice(0, 24)}"`;
+            const found = [];
+            for (const cell of document.querySelectorAll('th, td')) {
+              if (cell.scrollWidth > cell.clientWidth) found.push(`cut: ${name(cell)}`);
+            }
+            for (const element of document.querySelectorAll('main *')) {
+              const b = box(element);
+              if ((area.contains(element) && element !== area) || element.closest('.hidden') || b.width === 0) continue;
+              if (b.left < -0.5 || b.right > document.documentElement.clientWidth + 0.5) found.push(`outside: ${name(element)}`);
+              if (element.tagName !== 'INPUT' && getComputedStyle(element).overflowX !== 'visible' &&
+                  element.scrollWidth > element.clientWidth + 1 && element !== area) found.push(`cut: ${name(element)}`);
+            }
+            const banner = box(document.querySelector('.banner'));
+            for (const panel of document.querySelectorAll('.panel')) {
+              const frame = box(panel), title = box(panel.querySelector('.panel-title'));
+              const controls = box(panel.querySelector('.controls'));
+              if (title.left < frame.left || title.right > frame.right || title.top < banner.bottom ||
+                  title.bottom > controls.top) found.push(`title across: ${panel.querySelector('.panel-title').id}`);
+            }
+            return found;""")
+
+    def test_digits_never_cut(self):
+        # Widths from 280 CSS pixels: phones, and 1280-pixel screens and a
+        # 360-pixel phone at 200 and 400 % zoom (the zoom's pixel ratio in Chromium).
+        for width, height, zoom, base in [(280, 700, 1, "128"), (320, 700, 4, "128"), (180, 390, 2, "128"),
+                                          (360, 780, 1, "128"), (640, 450, 2, "128"), (800, 600, 1, "128"),
+                                          (1280, 800, 1, "128"), (1920, 1080, 1, "128"), (1280, 800, 1, "1e300"),
+                                          (360, 780, 1, "1e300")]:
+            with self.subTest(width=width, zoom=zoom, base=base):
+                self.framed(width, height, zoom)
+                if base != "128":
+                    self.retype("bpm", base)
+                    self.keys(Keys.ENTER)
+                    self.wait_for(lambda: self.shown_table() == native_table(base, "12"), "the table")
+                self.assertEqual(self.cut_or_outside(), [])
+                self.assertEqual(self.script("const page = document.documentElement; return page.scrollWidth - page.clientWidth"), 0,
+                                 "the page scrolls sideways")
+                # A table wider than its frame scrolls in it: by pointer and
+                # touch (a scroll bar) and by the keyboard (Right).
+                area = self.element("table-area")
+                if self.script("return arguments[0].scrollWidth > arguments[0].clientWidth", area):
+                    self.assertEqual(self.script("return getComputedStyle(arguments[0]).overflowX", area), "auto")
+                    self.browser.find_element(By.CSS_SELECTOR, "#rows tr.base td").click()
+                    self.keys(Keys.ARROW_RIGHT)
+                    self.wait_for(lambda: self.script("return arguments[0].scrollLeft", area) > 0, "a table scrolled sideways")
+                self.assertEqual(self.page_errors(), [])
+
+    def test_whole_calculator_on_a_desktop_screen(self):
+        self.framed(1280, 800)
+        self.assertEqual(self.script("return document.documentElement.scrollHeight - innerHeight"), 0,
+                         "the page scrolls at 1280 by 800")
+        self.assertLessEqual(self.script("return document.getElementById('report').getBoundingClientRect().bottom"), 800)
+        self.picture_of_frame("web-desktop.png")
+        self.framed(360, 780, 2 if CHROMIUM else 1)
+        self.picture_of_frame("web-phone.png")
+
+    def picture_of_frame(self, name):
+        """The frame's picture; WebKit's pictures of a frame alone leave out
+        its header image, so there the picture is the window's, the frame at
+        its top left."""
+        self.browser.switch_to.default_content()
+        if ENGINE == "webkit":
+            self.browser.save_screenshot(str(SCREENSHOTS / screenshot_name(name)))
+        else:
+            self.element("page").screenshot(str(SCREENSHOTS / screenshot_name(name)))
+
+    def targets(self):
+        """Width and height of each button and field, by its id."""
+        return self.script("return [...document.querySelectorAll('button, input')].filter(e => e.offsetParent)"
+                           ".map(e => [e.id, Math.round(e.getBoundingClientRect().width * 10) / 10,"
+                           "           Math.round(e.getBoundingClientRect().height * 10) / 10])")
+
+    def test_target_sizes(self):
+        for width in [360, 1280]:
             with self.subTest(width=width):
-                page = self.layout(width, height, scale)
-                self.assertLessEqual(page["horizontal"], 0, "the page scrolls sideways")
-                if name:
-                    self.browser.save_screenshot(str(SCREENSHOTS / name))
+                self.framed(width, 800)
+                small = [target for target in self.targets() if min(target[1:]) < 24]
+                self.assertEqual(small, [])
+
+    @only_chromium("a coarse pointer")
+    def test_target_sizes_for_a_finger(self):
+        self.browser.execute_cdp_cmd("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 5})
+        self.framed(360, 800)
+        self.assertTrue(self.script("return matchMedia('(pointer: coarse)').matches"))
+        small = [target for target in self.targets() if min(target[1:]) < 44]
+        self.assertEqual(small, [])
+
+    @only_chromium("scripts turned off")
+    def test_without_scripts(self):
+        self.browser.execute_cdp_cmd("Emulation.setScriptExecutionDisabled", {"value": True})
+        try:
+            self.browser.get(self.server.url)
+            self.assertEqual(self.browser.find_element(By.CSS_SELECTOR, "noscript, .note").text,
+                             "Cette page calcule avec JavaScript : activez-le dans le navigateur pour qu’elle fonctionne.")
+            self.element("bpm").send_keys(Keys.ENTER)
+            self.assertEqual(self.browser.current_url, self.server.url)
+        finally:
+            self.browser.execute_cdp_cmd("Emulation.setScriptExecutionDisabled", {"value": False})
+            self.open_page()
+
+    @only_chromium("the system's light setting")
+    def test_light_setting(self):
         self.browser.execute_cdp_cmd("Emulation.setEmulatedMedia", {
             "features": [{"name": "prefers-color-scheme", "value": "light"}]})
-        page = self.layout(1280, 900)
-        self.assertEqual((page["background"], page["text"]), ("rgb(0, 0, 0)", "rgb(230, 230, 230)"))
+        self.open_page()
+        page = self.script("return [getComputedStyle(document.documentElement).backgroundColor,"
+                           "        getComputedStyle(document.body).color]")
+        self.assertEqual(page, ["rgb(0, 0, 0)", "rgb(230, 230, 230)"])
 
+    @only_chromium("every request made, installability")
     def test_only_its_own_origin_and_installable(self):
         self.browser.get_log("performance")  # what earlier loads asked for
         self.open_page()
@@ -405,33 +639,211 @@ class PageTest(unittest.TestCase):
         self.assertEqual(errors, [])
 
 
-class OfflineTest(unittest.TestCase):
-    """The page again after its server has gone, from the service worker's store."""
+def rebuild(site):
+    """What a new build of the site changes: the page, and with the files'
+    contents the version in the worker (the store's name)."""
+    page = site / "index.html"
+    page.write_text(page.read_text().replace("<head>", '<head>\n<meta name="build" content="new">', 1))
+    worker = site / "service-worker.js"
+    text = worker.read_text()
+    version = re.search(r"([0-9a-f]{16})'", text).group(1)
+    worker.write_text(text.replace(version, version[::-1]))
+
+
+class SiteCopiesTest(BrowserTest):
+    """Sites of their own, each test on a new origin, served until the test ends."""
+
+    def serve(self, *copies):
+        """The site copied to each folder named under one root, served."""
+        root = pathlib.Path(tempfile.mkdtemp(dir=self.work.name))
+        for copy in copies:
+            copy_site(SITE, root / copy)
+        server = SiteServer(root)
+        self.addCleanup(server.stop)
+        return root, server
+
+    def open(self, url, controlled=True):
+        """url, once the page works (and its worker controls it)."""
+        self.browser.get(url)
+        self.wait_for(lambda: self.script(READY), "the working page")
+        if controlled:
+            self.wait_for(lambda: self.script("return navigator.serviceWorker.controller !== null"), "the worker")
+        self.assertEqual(self.page_errors(), [])
+
+    def rows(self):
+        return self.script("return document.querySelectorAll('#rows tr').length")
+
+    def built_anew(self):
+        return self.script("return document.querySelector('meta[name=build]') !== null")
+
+    def stores(self):
+        return self.browser.execute_async_script("caches.keys().then(arguments[0])")
 
     def test_reload_without_server(self):
-        with tempfile.TemporaryDirectory(prefix="tempolift-chromium-") as profile:
-            server = Server(SITE)
-            browser = start_chromium(profile)
-            try:
-                browser.get(server.url)
-                WebDriverWait(browser, 20).until(lambda b: b.execute_script(
-                    "return navigator.serviceWorker.controller !== null || "
-                    "(navigator.serviceWorker.ready.then(() => location.reload()), false)"))
-                WebDriverWait(browser, 20).until(lambda b: b.execute_script(
-                    "return performance.getEntriesByName('tempolift-ready').length === 1"))
-                server.stop()
-                browser.refresh()
-                WebDriverWait(browser, 20).until(lambda b: b.execute_script(
-                    "return performance.getEntriesByName('tempolift-ready').length === 1"))
-                rows = browser.execute_script("return document.querySelectorAll('#rows tr').length")
-                self.assertEqual(rows, 25)
-                self.assertEqual(browser.execute_script("return document.getElementById('report').textContent"),
-                                 native_report("128", "170"))
-            finally:
-                browser.quit()
-                if server.process.poll() is None:
-                    server.stop()
+        root, server = self.serve("site")
+        self.open(server.url + "site/")
+        server.stop()
+        self.browser.get(server.url + "site/")
+        self.wait_for(lambda: self.script(READY), "the page from the store")
+        self.assertEqual(self.rows(), 25)
+        self.assertEqual(self.script("return document.getElementById('report').textContent"),
+                         native_report("128", "170"))
+
+    def test_update_arrives(self):
+        # A host that lets browsers keep files ten minutes, and one that
+        # sends old file times (which browsers keep for a tenth of their age).
+        for case in ["max-age", "old file times"]:
+            with self.subTest(case=case):
+                root, server = self.serve("site")
+                if case == "max-age":
+                    server.server.headers["Cache-Control"] = "max-age=600"
+                else:
+                    month_ago = time.time() - 30 * 86400
+                    for file in (root / "site").iterdir():
+                        os.utime(file, (month_ago, month_ago))
+                url = server.url + "site/"
+                self.open(url)
+                rebuild(root / "site")
+                # The next load has the new build, or says that it is ready.
+                self.browser.refresh()
+                self.wait_for(lambda: self.script(READY), "the page")
+                self.wait_for(lambda: self.built_anew() or self.script("const note = document.getElementById('update');"
+                                                                       "return note !== null && !note.hidden"),
+                              "the new build or word of it")
+                self.browser.refresh()
+                self.wait_for(lambda: self.script(READY), "the page")
+                self.assertTrue(self.built_anew(), "the old build is still served")
+                self.assertTrue(self.script("return document.getElementById('update').hidden"))
+                self.assertEqual([store for store in self.stores() if url in store], [store for store in self.stores()
+                                 if url in store][:1], "the old store stays")
+                self.assertEqual(self.page_errors(), [])
+
+    def test_two_copies_on_one_origin(self):
+        # Two builds on one origin: each keeps its own store, offline too.
+        root, server = self.serve("tl", "b")
+        rebuild(root / "b")
+        self.open(server.url + "tl/")
+        self.open(server.url + "b/")
+        self.assertEqual(len(self.stores()), 2)
+        server.stop()
+        for copy, anew in [("tl", False), ("b", True)]:
+            with self.subTest(copy=copy):
+                self.open(server.url + copy + "/", controlled=False)
+                self.assertEqual((self.rows(), self.built_anew()), (25, anew))
+
+
+class SlowStartTest(BrowserTest):
+    """The page before its core has arrived: the core's file is held back by
+    the server (and in Chromium the network slowed to 400 ms and 50 KB/s)
+    until the test lets it go. The browser does not wait for the page's
+    load, which the held file delays."""
+    page_load_strategy = "none"
+
+    def tearDown(self):
+        self.assertEqual(self.page_errors(), [])
+        if CHROMIUM:
+            self.browser.execute_cdp_cmd("Network.emulateNetworkConditions", {
+                "offline": False, "latency": 0, "downloadThroughput": -1, "uploadThroughput": -1})
+
+    def open_slowly(self):
+        """The page on a new origin, its core held back, once Base BPM has the focus."""
+        root = pathlib.Path(tempfile.mkdtemp(dir=self.work.name))
+        copy_site(SITE, root / "site")
+        self.server = SiteServer(root / "site")
+        self.addCleanup(self.server.stop)
+        self.server.hold("tempolift_core.wasm")
+        if CHROMIUM:
+            self.browser.execute_cdp_cmd("Network.enable", {})
+            self.browser.execute_cdp_cmd("Network.emulateNetworkConditions", {
+                "offline": False, "latency": 400, "downloadThroughput": 50_000, "uploadThroughput": 50_000})
+        self.browser.get("about:blank")
+        self.wait_for(lambda: self.script("return location.href === 'about:blank'"), "a blank page")
+        self.script("setTimeout(url => { location.href = url; }, 0, arguments[0])", self.server.url)
+        self.wait_for(lambda: self.script("return location.href === arguments[0] && document.activeElement "
+                                          "&& document.activeElement.id === 'bpm'", self.server.url), "the focus in Base BPM")
+        self.assertFalse(self.script(READY))
+        self.script("window.dialogsOpened = 0; new MutationObserver(() => { dialogsOpened += message.open; })"
+                    ".observe(document.getElementById('message'), {attributes: true})")
+
+    def test_keys_before_the_core(self):
+        self.open_slowly()
+        # Already the red row in the middle of the view, as the window shows it.
+        place = self.base_row_place()
+        self.assertLessEqual(abs(place["above"] - place["below"]), 1, place)
+        top = self.script("return document.getElementById('table-area').scrollTop")
+        # Typing alone computes nothing, then or when the core arrives.
+        self.keys("174")
+        self.server.release("tempolift_core.wasm")
+        self.wait_for(lambda: self.script(READY), "the core")
+        self.assertEqual(self.element("bpm").get_attribute("value"), "174")
+        self.assertEqual(self.shown_table(), native_table("128", "12"))
+        self.assertEqual(self.report(), native_report("128", "170"))
+        self.assertEqual(self.script("return document.getElementById('table-area').scrollTop"), top)
+        self.assertEqual(self.script("return dialogsOpened"), 0)
+        self.keys(Keys.ENTER)
+        self.wait_for(lambda: self.shown_table() == native_table("174", "12"), "the table for 174")
+
+    def test_return_before_the_core(self):
+        self.open_slowly()
+        self.keys("140", Keys.ENTER)
+        self.element("span").click()
+        self.keys(Keys.ARROW_DOWN)
+        self.server.release("tempolift_core.wasm")
+        self.wait_for(lambda: self.shown_table() == native_table("140", "12"), "the table for 140")
+        self.wait_for(lambda: self.element("span").get_attribute("value") == "11", "the span stepped")
+        self.assertEqual(self.report(), native_report("128", "170"))
+        self.assertEqual(self.script("return dialogsOpened"), 0)
+
+    def core_failure(self):
+        return self.report().startswith("(le calcul n’a pas pu démarrer")
+
+    def test_core_unreachable(self):
+        self.open_slowly()
+        self.server.release("tempolift_core.wasm", drop=True)
+        self.wait_for(self.core_failure, "the failure told")
+        cause, detail = self.report().split("\n")
+        self.assertEqual(cause, "(le calcul n’a pas pu démarrer : le fichier tempolift_core.wasm est injoignable)")
+        self.assertRegex(detail, "^Détail : .")
+        # Return tries again: still unreachable, then found.
+        self.server.server.dropped.clear()
+        self.server.server.missing.add("tempolift_core.wasm")
+        self.keys(Keys.ENTER)
+        self.wait_for(lambda: self.report().endswith("Détail : HTTP 404"), "the second failure")
+        self.server.server.missing.clear()
+        self.element("target").click()
+        self.keys(Keys.ENTER)
+        self.wait_for(lambda: self.report() == native_report("128", "170"), "the report back")
+        self.wait_for(lambda: self.script(READY), "the page working")
+        self.assertEqual(self.shown_table(), native_table("128", "12"))
+        self.assertEqual(self.script("return dialogsOpened"), 0)
+        # The table the build wrote is the page's own again: the copy takes it.
+        self.script("navigator.clipboard.writeText = text => { window.copied = text; return Promise.resolve(); }")
+        self.element("copy").click()
+        self.close_dialog()
+        self.assertEqual(self.script("return window.copied"), native_table("128", "12"))
+
+    @only_chromium("a network cut off")
+    def test_core_offline(self):
+        self.open_slowly()
+        self.browser.execute_cdp_cmd("Network.emulateNetworkConditions", {
+            "offline": True, "latency": 0, "downloadThroughput": -1, "uploadThroughput": -1})
+        self.server.release("tempolift_core.wasm", drop=True)
+        self.wait_for(self.core_failure, "the failure told")
+        self.assertEqual(self.report().split("\n")[0], "(le calcul n’a pas pu démarrer : pas de connexion au réseau)")
+
+    def test_copy_refused(self):
+        self.open_slowly()
+        self.server.release("tempolift_core.wasm")
+        self.wait_for(lambda: self.script(READY), "the core")
+        # As the browser refuses when the page may not write the clipboard.
+        self.script("navigator.clipboard.writeText = () => "
+                    "Promise.reject(new DOMException('Write permission denied.', 'NotAllowedError'))")
+        self.element("copy").click()
+        self.wait_for(lambda: self.dialog() is not None, "the dialog")
+        self.assertEqual(self.dialog(), ("Erreur copie", "Le navigateur a refusé l’accès au presse-papiers (permission refusée)."))
+        self.assertEqual(self.element("message-detail").text, "Détail : Write permission denied.")
+        self.close_dialog()
 
 
 if __name__ == "__main__":
-    unittest.main(argv=sys.argv[:1], verbosity=2)
+    unittest.main(argv=sys.argv[:1] + sys.argv[5:], verbosity=2)  # after the four arguments, tests to run
