@@ -25,10 +25,11 @@ shortcut=$(unix_path 'C:\ProgramData\Microsoft\Windows\Start Menu\Programs\tempo
 for file in tempolift.exe libtempolift_gui.dll tempolift.png LICENSE.txt uninstall.exe; do
     [ -f "$install_dir/$file" ] || fail "not installed: $file"
 done
+# The installer keeps file dates in steps of 2 seconds, as a zip does.
 epoch=${SOURCE_DATE_EPOCH:-$(git -C "$source" log -1 --format=%ct)}
 for file in tempolift.exe libtempolift_gui.dll tempolift.png LICENSE.txt uninstall.exe; do
     date=$(stat -c %Y "$install_dir/$file" 2>/dev/null) || continue
-    [ "$date" = "$epoch" ] ||
+    [ $((date / 2)) -eq $((epoch / 2)) ] ||
         fail "$file installed with the date $(date -u -d "@$date"), not the last commit's, $(date -u -d "@$epoch")"
 done
 [ -f "$shortcut" ] || fail "no Start-menu entry"
