@@ -94,14 +94,19 @@ Function StartRemover
         System::Call '*$4(p .r6, p .r7)'
         System::Call 'kernel32::CloseHandle(p r6)'
         System::Call 'kernel32::CloseHandle(p r7)'
+    ${Else}
+        ; No copy: uninstall.exe and the folder go at the next start.
+        Delete "$0"
+        Delete /REBOOTOK "$EXEPATH"
+        RMDir /REBOOTOK "$INSTDIR"
     ${EndIf}
     System::Free $3
     System::Free $4
 FunctionEnd
 
 ; The copy's work: once uninstall.exe in DIR has ended, deletes it, then DIR
-; if that left it empty. What the system still keeps from deletion for a
-; while (a scanner reading the file) goes at its next start, as does this copy.
+; if that left it empty. What the system still keeps from deletion 10 s
+; later (a scanner reading the file) goes at its next start, as does this copy.
 Function RemoveUninstaller
     Exch $0
     ${GetOptions} $CMDLINE "/AFTER=" $1
