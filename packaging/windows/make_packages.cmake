@@ -20,7 +20,8 @@ function(run)
     endif()
 endfunction()
 
-set(epoch $ENV{SOURCE_DATE_EPOCH})
+# Quoted: unset, the variable is an empty string, never no variable at all.
+set(epoch "$ENV{SOURCE_DATE_EPOCH}")
 if(epoch STREQUAL "")
     execute_process(COMMAND git -C ${SOURCE_DIR} log -1 --format=%ct
                     OUTPUT_VARIABLE epoch OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
@@ -58,7 +59,7 @@ foreach(file IN LISTS files)
         message(FATAL_ERROR "the installer takes no subfolder: ${file}")
     endif()
     string(APPEND install_lines "File \"${program_dir}/${file}\"\n")
-    string(APPEND uninstall_lines "Delete \"$INSTDIR\\${file}\"\n")
+    string(APPEND uninstall_lines "!insertmacro INSTALLED_FILE \"${file}\"\n")
     list(APPEND zip_entries ${name}/${file})
 endforeach()
 file(WRITE ${stage}/install_files.nsh "${install_lines}")
@@ -68,6 +69,10 @@ list(TRANSFORM zip_entries PREPEND ${stage}/ OUTPUT_VARIABLE staged_files)
 fix_times(${staged_files})
 
 file(REMOVE ${BUILD_DIR}/${name}.zip)
+# The archiver dates each entry (its DOS time and its three Unix times, the
+# change time too) from SOURCE_DATE_EPOCH when it is set, and from the files
+# otherwise.
+set(ENV{SOURCE_DATE_EPOCH} ${epoch})
 execute_process(COMMAND ${CMAKE_COMMAND} -E tar cf ${BUILD_DIR}/${name}.zip --format=zip ${zip_entries}
                 WORKING_DIRECTORY ${stage} RESULT_VARIABLE status)
 if(NOT status EQUAL 0)

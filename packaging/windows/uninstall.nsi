@@ -1,14 +1,16 @@
 ; tempolift's uninstaller, uninstall.exe in the installed folder: removes
 ; every file, shortcut and registry key the installer made, and only those.
 ; Its status says whether it did: 0 once all is gone, 2 when a running
-; tempolift stopped it before it changed anything.
+; tempolift, or another program that holds one of its files open, stopped it
+; before it changed anything.
 ;
 ; makensis -DVERSION=x.y.z -DRUNNING_MUTEX=NAME -DICON=FILE -DFILES=DIR -DOUTFILE=FILE uninstall.nsi
-;   FILES  the folder of uninstall_files.nsh, which deletes each file of the program's folder
+;   FILES  the folder of uninstall_files.nsh, which names each file of the
+;          program's folder to INSTALLED_FILE
 ;
-; uninstall.exe /REMOVE=DIR is its own last step, run by a copy of itself in
-; the temporary folder: a program cannot delete its own file while it runs,
-; and the system does not let it move it either.
+; uninstall.exe /AFTER=HANDLE /REMOVE=DIR is its own last step, run by a copy
+; of itself in the temporary folder: a program cannot delete its own file
+; while it runs, and the system does not let it move it either.
 !include "common.nsh"
 !include "FileFunc.nsh"
 
@@ -22,22 +24,105 @@ VIAddVersionKey /LANG=1036 "FileDescription" "Désinstallation de tempolift ${VE
 !define MUI_INSTFILESPAGE_FINISHHEADER_TEXT "Désinstallation terminée"
 !define MUI_INSTFILESPAGE_FINISHHEADER_SUBTEXT "tempolift a été désinstallé."
 !define MUI_INSTFILESPAGE_ABORTHEADER_TEXT "Désinstallation interrompue"
-!define MUI_INSTFILESPAGE_ABORTHEADER_SUBTEXT "tempolift n’a pas été entièrement désinstallé."
+!define MUI_INSTFILESPAGE_ABORTHEADER_SUBTEXT "tempolift n’a pas été désinstallé : rien n’a été supprimé."
 !insertmacro MUI_PAGE_INSTFILES
 !insertmacro MUI_LANGUAGE "French"
 
-; Waits for uninstall.exe in DIR to end, deletes it, then DIR if that left
-; it empty; this copy goes at the next start of the system.
+!define DELETE 0x00010000
+!define OPEN_EXISTING 3
+!define INVALID_HANDLE_VALUE -1
+!define ERROR_FILE_NOT_FOUND 2
+!define FileDispositionInfo 4
+!define SYNCHRONIZE 0x00100000
+!define STARTF_USESTDHANDLES 0x100
+
+Var held     ; how many installed files this uninstaller holds; their handles are on the stack
+Var refused  ; the first installed file it could not hold, or ""
+
+; Opens an installed file to delete it, sharing it with no one: granted only
+; while no other program has it open, and then none can open it. Marked for
+; deletion, it goes when its handle closes; until then the mark can be taken
+; back, and the file stays as it was. A file already gone is no obstacle.
+!macro INSTALLED_FILE NAME
+    ${If} $refused == ""
+        System::Call 'kernel32::CreateFileW(w "$INSTDIR\${NAME}", i ${DELETE}, i 0, p 0, i ${OPEN_EXISTING}, i 0, p 0) p .r0 ?e'
+        Pop $1
+        ${If} $0 P= ${INVALID_HANDLE_VALUE}
+            ${If} $1 <> ${ERROR_FILE_NOT_FOUND}
+                StrCpy $refused "${NAME}"
+            ${EndIf}
+        ${Else}
+            Push $0
+            IntOp $held $held + 1
+            System::Call 'kernel32::SetFileInformationByHandle(p r0, i ${FileDispositionInfo}, *i 1, i 4) i .r1'
+            ${If} $1 = 0
+                StrCpy $refused "${NAME}"
+            ${EndIf}
+        ${EndIf}
+    ${EndIf}
+!macroend
+
+; Closes the handles of the held files: with $0 = 1 they go, with 0 each
+; file's mark is taken back first and all stay.
+Function ReleaseInstalledFiles
+    ${DoWhile} $held > 0
+        Pop $1
+        ${If} $0 = 0
+            System::Call 'kernel32::SetFileInformationByHandle(p r1, i ${FileDispositionInfo}, *i 0, i 4)'
+        ${EndIf}
+        System::Call 'kernel32::CloseHandle(p r1)'
+        IntOp $held $held - 1
+    ${Loop}
+FunctionEnd
+
+; Starts the copy of this uninstaller at $0 with its last step: it inherits
+; a handle to this process, so that it waits for this one to end however
+; long the user leaves the last page open, and no other process can take its
+; place. It inherits nothing else: no standard stream of whoever ran this one.
+Function StartRemover
+    System::Call 'kernel32::GetCurrentProcess() p .r1'
+    System::Call 'kernel32::DuplicateHandle(p r1, p r1, p r1, *p .r2, i ${SYNCHRONIZE}, i 1, i 0)'
+    System::Alloc 104  ; STARTUPINFOW, zeroed
+    Pop $3
+    System::Call '*$3(i 104)'
+    IntPtrOp $4 $3 + 60  ; dwFlags
+    System::Call '*$4(i ${STARTF_USESTDHANDLES})'
+    System::Alloc 24  ; PROCESS_INFORMATION
+    Pop $4
+    System::Call 'kernel32::CreateProcessW(p 0, w `"$0" /S /AFTER=$2 /REMOVE=$INSTDIR`, p 0, p 0, i 1, i 0, p 0, p 0, p r3, p r4) i .r5'
+    ${If} $5 <> 0
+        System::Call '*$4(p .r6, p .r7)'
+        System::Call 'kernel32::CloseHandle(p r6)'
+        System::Call 'kernel32::CloseHandle(p r7)'
+    ${Else}
+        ; No copy: uninstall.exe and the folder go at the next start.
+        Delete "$0"
+        Delete /REBOOTOK "$EXEPATH"
+        RMDir /REBOOTOK "$INSTDIR"
+    ${EndIf}
+    System::Free $3
+    System::Free $4
+FunctionEnd
+
+; The copy's work: once uninstall.exe in DIR has ended, deletes it, then DIR
+; if that left it empty. What the system still keeps from deletion 10 s
+; later (a scanner reading the file) goes at its next start, as does this copy.
 Function RemoveUninstaller
     Exch $0
-    ${ForEach} $1 1 300 + 1
+    ${GetOptions} $CMDLINE "/AFTER=" $1
+    ${IfNot} ${Errors}
+        System::Call 'kernel32::WaitForSingleObject(p r1, i -1)'
+        System::Call 'kernel32::CloseHandle(p r1)'
+    ${EndIf}
+    ${ForEach} $1 1 100 + 1
         Delete "$0\uninstall.exe"
         ${IfNot} ${FileExists} "$0\uninstall.exe"
             ${Break}
         ${EndIf}
         Sleep 100
     ${Next}
-    RMDir "$0"
+    Delete /REBOOTOK "$0\uninstall.exe"
+    RMDir /REBOOTOK "$0"
     Delete /REBOOTOK "$EXEPATH"
 FunctionEnd
 
@@ -56,15 +141,34 @@ Function .onInit
         Quit
 FunctionEnd
 
-; Each file by name, then the folder only if that left it empty: a folder
-; the user chose may hold files of their own.
+; Every installed file is held first: while one is open in another program,
+; nothing is deleted and the uninstall entry stays, so that the uninstaller
+; can be run again. Then the files go at once, and the shortcut and the
+; entry after them; the folder only if that left it empty: a folder the user
+; chose may hold files of their own.
 Section
     SetShellVarContext all
-    Delete "$SMPROGRAMS\tempolift.lnk"
+    hold:
+    StrCpy $held 0
+    StrCpy $refused ""
     !include "${FILES}/uninstall_files.nsh"
+    ${If} $refused != ""
+        StrCpy $0 0
+        Call ReleaseInstalledFiles
+        DetailPrint "$INSTDIR\$refused est ouvert par un autre programme."
+        MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION \
+            "$INSTDIR\$refused est ouvert par un autre programme. Fermez-le, puis cliquez sur Réessayer." \
+            /SD IDCANCEL IDRETRY hold
+        SetErrorLevel 2
+        Abort
+    ${EndIf}
+    StrCpy $0 1
+    Call ReleaseInstalledFiles
+    Delete "$SMPROGRAMS\tempolift.lnk"
     DeleteRegKey HKLM "${UNINSTALL_KEY}"
     GetTempFileName $0
     Rename $0 "$0.exe"
     CopyFiles /SILENT "$EXEPATH" "$0.exe"
-    Exec '"$0.exe" /S /REMOVE=$INSTDIR'
+    StrCpy $0 "$0.exe"
+    Call StartRemover
 SectionEnd

@@ -4,11 +4,13 @@
 # program, its Start-menu entry and its uninstall entry in place, the
 # installed program works, and its uninstaller takes every trace away. While
 # the installed program's window is open (on an X server of our own), both
-# refuse with status 2 and change nothing.
+# refuse with status 2 and change nothing. Every installed file bears the
+# time of the last commit (SOURCE_DATE_EPOCH when it is set), so that an
+# upgrade's files are never older than those they replace.
 #
-# windows_installer.sh SETUP_EXE VERSION GOLDEN_DIR X11_WINDOW_TOOL
+# windows_installer.sh SETUP_EXE VERSION GOLDEN_DIR X11_WINDOW_TOOL SOURCE_DIR
 set -eu
-setup=$1 version=$2 golden=$3 tool=$4
+setup=$1 version=$2 golden=$3 tool=$4 source=$5
 title="BPM ↔ Demi-tons + Delta"
 display_dir="$(dirname "$0")/../display"
 . "$display_dir/on_xvfb.sh"
@@ -22,6 +24,13 @@ shortcut=$(unix_path 'C:\ProgramData\Microsoft\Windows\Start Menu\Programs\tempo
 "$WINE" "$setup" /S >"$work/setup.log" 2>&1 || fail "the installer failed: $(cat "$work/setup.log")"
 for file in tempolift.exe libtempolift_gui.dll tempolift.png LICENSE.txt uninstall.exe; do
     [ -f "$install_dir/$file" ] || fail "not installed: $file"
+done
+# The installer keeps file dates in steps of 2 seconds, as a zip does.
+epoch=${SOURCE_DATE_EPOCH:-$(git -C "$source" log -1 --format=%ct)}
+for file in tempolift.exe libtempolift_gui.dll tempolift.png LICENSE.txt uninstall.exe; do
+    date=$(stat -c %Y "$install_dir/$file" 2>/dev/null) || continue
+    [ $((date / 2)) -eq $((epoch / 2)) ] ||
+        fail "$file installed with the date $(date -u -d "@$date"), not the last commit's, $(date -u -d "@$epoch")"
 done
 [ -f "$shortcut" ] || fail "no Start-menu entry"
 strings -el "$shortcut" | grep -q "Calculateur exact de tempo" || fail "the Start-menu entry has no description"
