@@ -601,6 +601,15 @@ class PageTest(BrowserTest):
         self.assertTrue(self.script("return matchMedia('(pointer: coarse)').matches"))
         small = [target for target in self.targets() if min(target[1:]) < 44]
         self.assertEqual(small, [])
+        row_heights = self.script("return [...document.querySelectorAll('#shift-table tbody tr:not([aria-hidden])')]"
+                                  ".map(row => Math.round(row.getBoundingClientRect().height * 10) / 10)")
+        self.assertTrue(row_heights)
+        self.assertEqual([height for height in row_heights if height < 44], [])
+        # The red row is still in the middle of the view.
+        self.assertTrue(self.script("const area = document.querySelector('.table-area');"
+                                    "const row = area.querySelector('tr.base').getBoundingClientRect();"
+                                    "const view = area.getBoundingClientRect();"
+                                    "return row.top >= view.top + 26 && row.bottom <= view.bottom"))
 
     @only_chromium("scripts turned off")
     def test_without_scripts(self):
