@@ -177,7 +177,7 @@ TEST(CliWriteFailure, AFullDiskIsReportedAndFails)
         const ProcessResult result = run_without_display(args, options);
         EXPECT_NE(result.exit_code, 0);
         EXPECT_EQ(result.signal, 0);
-        EXPECT_EQ(result.err, "tempolift: impossible d’écrire sur la sortie standard : No space left on device\n");
+        EXPECT_EQ(result.err, "tempolift: impossible d’écrire sur la sortie standard : plus de place sur le périphérique\n");
     }
 }
 
@@ -226,14 +226,14 @@ TEST(CliWithToolkit, ADisplayWithNoServerMeansTextReports)
 }
 
 // What a platform Qt is told to use leads to: a window nobody would see
-// counts as no display; a display server is probed; a platform that cannot
-// make the window ends with one French line and Qt's reason, never a core.
+// counts as no display; a display server is probed; a platform that Qt
+// cannot open, or that has no screen, counts as no display too. Whichever,
+// the text reports print, with nothing on standard error.
 struct PlatformCase {
     const char* name;
     std::vector<std::pair<std::string, std::string>> env;
     std::vector<std::string> args;
-    std::string out;  // a reference file's name, or "" for no output
-    std::string err_reason;  // Qt's line under the French one, or "" for no error at all
+    std::string out;  // a reference file's name
 };
 
 class CliWithPlatform : public ::testing::TestWithParam<PlatformCase> {};
@@ -241,43 +241,49 @@ class CliWithPlatform : public ::testing::TestWithParam<PlatformCase> {};
 TEST_P(CliWithPlatform, EndsAsTheUserExpects)
 {
     const PlatformCase& c = GetParam();
-    const ProcessResult result = run_with_env(c.args, c.env);
+    ProcessOptions options;
+    options.unset_env = display_variables();
+    options.set_env = c.env;
+    options.hang_limit = std::chrono::seconds(20);
+    const ProcessResult result = run_process(TEMPOLIFT_EXE, c.args, options);
     EXPECT_EQ(result.signal, 0);
-    EXPECT_EQ(result.out, c.out.empty() ? "" : golden(c.out));
-    if (c.err_reason.empty()) {
-        EXPECT_EQ(result.err, "");
-        EXPECT_EQ(result.exit_code, 0);
-    } else {
-        EXPECT_EQ(result.err, "tempolift : impossible d’ouvrir la fenêtre\n" + c.err_reason + "\n");
-        EXPECT_EQ(result.exit_code, 1);
-    }
+    EXPECT_EQ(result.out, golden(c.out));
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.exit_code, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Platforms, CliWithPlatform,
     ::testing::Values(
-        PlatformCase{"offscreen_table", {{"QT_QPA_PLATFORM", "offscreen"}}, {"128"}, "table_128_span12.txt", ""},
-        PlatformCase{"offscreen_usage", {{"QT_QPA_PLATFORM", "offscreen"}}, {}, "usage.txt", ""},
-        PlatformCase{"minimal_table", {{"QT_QPA_PLATFORM", "minimal"}}, {"128", "24"}, "table_128_span24.txt", ""},
-        PlatformCase{"minimal_with_options", {{"QT_QPA_PLATFORM", "minimal:enable_fonts"}}, {}, "usage.txt", ""},
+        PlatformCase{"offscreen_table", {{"QT_QPA_PLATFORM", "offscreen"}}, {"128"}, "table_128_span12.txt"},
+        PlatformCase{"offscreen_usage", {{"QT_QPA_PLATFORM", "offscreen"}}, {}, "usage.txt"},
+        PlatformCase{"minimal_table", {{"QT_QPA_PLATFORM", "minimal"}}, {"128", "24"}, "table_128_span24.txt"},
+        PlatformCase{"minimal_with_options", {{"QT_QPA_PLATFORM", "minimal:enable_fonts"}}, {}, "usage.txt"},
         // Named or chosen by default, xcb is the X display, probed alike.
-        PlatformCase{"named_xcb_without_server", {{"QT_QPA_PLATFORM", "xcb"}, {"DISPLAY", ":249"}}, {"128"}, "table_128_span12.txt", ""},
-        PlatformCase{"default_xcb_without_server", {{"DISPLAY", ":249"}}, {"128"}, "table_128_span12.txt", ""},
-        PlatformCase{"xcb_then_offscreen", {{"QT_QPA_PLATFORM", "xcb;offscreen"}, {"DISPLAY", ":249"}}, {"128"}, "table_128_span12.txt", ""},
+        PlatformCase{"named_xcb_without_server", {{"QT_QPA_PLATFORM", "xcb"}, {"DISPLAY", ":249"}}, {"128"}, "table_128_span12.txt"},
+        PlatformCase{"default_xcb_without_server", {{"DISPLAY", ":249"}}, {"128"}, "table_128_span12.txt"},
+        PlatformCase{"xcb_then_offscreen", {{"QT_QPA_PLATFORM", "xcb;offscreen"}, {"DISPLAY", ":249"}}, {"128"}, "table_128_span12.txt"},
         // Qt reads the names in any case, and skips empty parts.
-        PlatformCase{"upper_case_offscreen", {{"QT_QPA_PLATFORM", "OFFSCREEN"}}, {"128"}, "table_128_span12.txt", ""},
-        PlatformCase{"capitalised_minimal", {{"QT_QPA_PLATFORM", "Minimal"}}, {}, "usage.txt", ""},
-        PlatformCase{"leading_colon_offscreen", {{"QT_QPA_PLATFORM", ":offscreen"}}, {"128"}, "table_128_span12.txt", ""},
-        PlatformCase{"upper_case_xcb_without_server", {{"QT_QPA_PLATFORM", "XCB"}, {"DISPLAY", ":249"}}, {"128"}, "table_128_span12.txt", ""},
+        PlatformCase{"upper_case_offscreen", {{"QT_QPA_PLATFORM", "OFFSCREEN"}}, {"128"}, "table_128_span12.txt"},
+        PlatformCase{"capitalised_minimal", {{"QT_QPA_PLATFORM", "Minimal"}}, {}, "usage.txt"},
+        PlatformCase{"leading_colon_offscreen", {{"QT_QPA_PLATFORM", ":offscreen"}}, {"128"}, "table_128_span12.txt"},
+        PlatformCase{"upper_case_xcb_without_server", {{"QT_QPA_PLATFORM", "XCB"}, {"DISPLAY", ":249"}}, {"128"}, "table_128_span12.txt"},
         // A platform Qt has no plugin for is passed over, as Qt passes it
         // over; with none left, the text reports print.
-        PlatformCase{"unknown_platform", {{"QT_QPA_PLATFORM", "no-such-platform"}}, {}, "usage.txt", ""},
-        PlatformCase{"unknown_platform_failed_comparison", {{"QT_QPA_PLATFORM", "no-such-platform"}}, {"0", "170", "--delta"}, "usage.txt", ""},
-        PlatformCase{"unknown_then_offscreen", {{"QT_QPA_PLATFORM", "no-such-platform;offscreen"}}, {"128"}, "table_128_span12.txt", ""},
-        PlatformCase{"wayland_without_compositor", {{"QT_QPA_PLATFORM", "wayland"}, {"XDG_RUNTIME_DIR", "/nonexistent"}}, {"128"}, "table_128_span12.txt", ""},
+        PlatformCase{"unknown_platform", {{"QT_QPA_PLATFORM", "no-such-platform"}}, {}, "usage.txt"},
+        PlatformCase{"unknown_platform_failed_comparison", {{"QT_QPA_PLATFORM", "no-such-platform"}}, {"0", "170", "--delta"}, "usage.txt"},
+        PlatformCase{"unknown_then_offscreen", {{"QT_QPA_PLATFORM", "no-such-platform;offscreen"}}, {"128"}, "table_128_span12.txt"},
+        PlatformCase{"wayland_without_compositor", {{"QT_QPA_PLATFORM", "wayland"}, {"XDG_RUNTIME_DIR", "/nonexistent"}}, {"128"}, "table_128_span12.txt"},
         // Opens, then has no screen to put the window on.
-        PlatformCase{"linuxfb_without_framebuffer", {{"QT_QPA_PLATFORM", "linuxfb:fb=/nonexistent/fb0"}}, {"128"}, "",
-                     "Cannot create window: no screens available"}),
+        PlatformCase{"linuxfb_without_framebuffer", {{"QT_QPA_PLATFORM", "linuxfb:fb=/nonexistent/fb0"}}, {"128"}, "table_128_span12.txt"},
+        PlatformCase{"linuxfb_without_framebuffer_usage", {{"QT_QPA_PLATFORM", "linuxfb:fb=/nonexistent/fb0"}}, {}, "usage.txt"},
+        // Cannot open without their devices (no DRM, no EGL display here).
+        PlatformCase{"eglfs_without_device", {{"QT_QPA_PLATFORM", "eglfs"}}, {"128"}, "table_128_span12.txt"},
+        PlatformCase{"minimalegl_without_device", {{"QT_QPA_PLATFORM", "minimalegl"}}, {}, "usage.txt"},
+        // Shows Vulkan surfaces only, never a widget: it would run with no
+        // window anywhere.
+        PlatformCase{"vkkhrdisplay", {{"QT_QPA_PLATFORM", "vkkhrdisplay"}}, {"128"}, "table_128_span12.txt"},
+        PlatformCase{"vkkhrdisplay_usage", {{"QT_QPA_PLATFORM", "VkKhrDisplay"}}, {}, "usage.txt"}),
     [](const ::testing::TestParamInfo<PlatformCase>& case_info) { return std::string(case_info.param.name); });
 
 TEST(CliWriteFailure, ANonBlockingPipeWaitsForItsSlowReader)
