@@ -7,6 +7,7 @@
 // the window fails.
 #include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
@@ -34,6 +35,7 @@ constexpr char open_window = 'g';
 // The most of the window process's standard error kept: its last lines,
 // where the reason for a failure is.
 constexpr std::size_t diagnostics_kept = 64 * 1024;
+constexpr std::size_t thread_stack_size = 512 * 1024;
 
 struct WindowProcess {
     pid_t pid = -1;
@@ -118,6 +120,16 @@ void listen(Stop stop)
 // be shown, says so, and shows it once told to.
 [[noreturn]] void serve_window(int control)
 {
+    // Qt's threads (X events, D-Bus) and the display probe's need little
+    // stack; the 8 MiB each would take by default make a window that fails
+    // to start under an address-space limit several times as often, and Qt
+    // waits forever for a D-Bus thread that could not be made.
+    pthread_attr_t small_stacks;
+    if (pthread_attr_init(&small_stacks) == 0) {
+        pthread_attr_setstacksize(&small_stacks, thread_stack_size);
+        pthread_setattr_default_np(&small_stacks);
+        pthread_attr_destroy(&small_stacks);
+    }
     int status = 0;
     const auto module = load_gui_module();
     const bool usable =
@@ -230,7 +242,7 @@ int run_gui()
     }
     write_standard_error(p.french);
     write_standard_error(p.held_back);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
+    return 1;
 }
 
 }  // namespace tempolift

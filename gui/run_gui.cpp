@@ -49,6 +49,13 @@ bool display_connection_broke(const QString& message)
            message.startsWith(QLatin1String("The Wayland connection"));
 }
 
+// Qt 6.4 waits without end for a thread it could not make (its D-Bus
+// thread, for one), which happens when memory runs out; it says so first.
+bool thread_not_made(const QString& message)
+{
+    return message.startsWith(QLatin1String("QThread::start: Thread creation error"));
+}
+
 // Qt explains a platform it cannot open in a few warnings ("could not
 // connect to display :9"), then a fatal message that only says no platform
 // could be opened, and aborts; a platform that opens without a screen
@@ -62,6 +69,14 @@ bool display_connection_broke(const QString& message)
 void message_handler(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
     const QString first_line = message.section(QLatin1Char('\n'), 0, 0);
+    if (thread_not_made(first_line)) {
+        if (starting) {
+            report_window_failure("mémoire insuffisante");
+        } else {
+            write_report("tempolift : mémoire insuffisante\n");
+        }
+        std::_Exit(1);
+    }
     if (type == QtFatalMsg || (starting && display_connection_broke(first_line))) {
         const QString& reason =
             type == QtFatalMsg && !first_platform_warning.isEmpty() ? first_platform_warning : first_line;

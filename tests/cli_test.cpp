@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 #include <langinfo.h>
 #include <locale.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <chrono>
 #include <csignal>
@@ -15,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/support/process.hpp"
@@ -380,6 +383,64 @@ TEST_F(CliWithDamagedModule, ATruncatedModuleIsNoWindow)
         std::ofstream(module(), std::ios::binary).write(whole.data(), static_cast<std::streamsize>(size));
         expect_table_without_window(std::to_string(size) + " of " + std::to_string(whole.size()) + " bytes");
     }
+}
+
+// Files renamed onto the module's path, over and over, while the program
+// starts: whichever it finds, it loads the file it checked, or none.
+TEST_F(CliWithDamagedModule, AModuleSwappedWhileTheProgramStartsIsNoHarm)
+{
+    const std::string whole = read_file(TEMPOLIFT_GUI_MODULE);
+    const std::filesystem::path good = module().string() + ".good";
+    const std::filesystem::path truncated = module().string() + ".truncated";
+    std::ofstream(good, std::ios::binary).write(whole.data(), static_cast<std::streamsize>(whole.size()));
+    std::ofstream(truncated, std::ios::binary).write(whole.data(), static_cast<std::streamsize>(whole.size() / 3));
+    const std::filesystem::path next = module().string() + ".next";
+    std::atomic<bool> swapping = true;
+    std::thread swapper([&] {
+        for (int turn = 0; swapping; ++turn) {
+            std::filesystem::remove(next);
+            switch (turn % 3) {
+            case 0:
+                std::filesystem::create_hard_link(good, next);
+                break;
+            case 1:
+                std::filesystem::create_hard_link(truncated, next);
+                break;
+            default:
+                mkfifo(next.c_str(), 0600);
+            }
+            std::filesystem::rename(next, module());
+        }
+    });
+    for (int run = 0; run < 200; ++run) {
+        const ProcessResult result = this->run({"128", "0"});
+        EXPECT_EQ(result.signal, 0) << "run " << run;
+        EXPECT_EQ(result.out, golden("table_128_span0.txt")) << "run " << run;
+        EXPECT_EQ(result.exit_code, 0) << "run " << run;
+        if (HasFailure()) {
+            break;
+        }
+    }
+    swapping = false;
+    swapper.join();
+}
+
+// Headers that read well, and code that does not: a hole where the code
+// was reads as zeros, which crash whatever runs them.
+TEST_F(CliWithDamagedModule, AModuleWhoseCodeIsGoneIsNoWindow)
+{
+    const std::string whole = read_file(TEMPOLIFT_GUI_MODULE);
+    std::ofstream(module(), std::ios::binary).write(whole.data(), static_cast<std::streamsize>(whole.size()));
+    const int fd = open(module().c_str(), O_RDWR);
+    ASSERT_GE(fd, 0);
+    const auto page = static_cast<off_t>(4096);
+    const off_t size = static_cast<off_t>(whole.size());
+    const int punched = fallocate(fd, FALLOC_FL_PUNCH_HOLE | FALLOC_FL_KEEP_SIZE, size / 4 / page * page, size / 2);
+    close(fd);
+    if (punched != 0) {
+        GTEST_SKIP() << "this file system cannot punch holes";
+    }
+    expect_table_without_window("a hole in its code");
 }
 
 TEST_F(CliWithDamagedModule, AModuleThatIsNoRegularFileIsNoWindow)
