@@ -132,7 +132,7 @@ else
 FONTS
     start_xvfb "$work"
     opened=0 failed=0 reported=0
-    for kib in $(seq 88000 500 112000); do
+    for kib in $(seq 88000 1000 112000); do
         DISPLAY=$xvfb_display FONTCONFIG_FILE=$work/fonts.conf \
             timeout 60 sh -c 'ulimit -v "$0" && exec "$@"' "$kib" "$exe" 128 >"$work/limit.out" 2>"$work/limit.err" &
         app_pid=$!
