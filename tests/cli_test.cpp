@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <langinfo.h>
 #include <locale.h>
+#include <elf.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,10 +15,13 @@
 #include <csignal>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "tests/support/process.hpp"
@@ -425,17 +429,38 @@ TEST_F(CliWithDamagedModule, AModuleSwappedWhileTheProgramStartsIsNoHarm)
     swapper.join();
 }
 
+// Where a section of an ELF file of this machine's class lies: its offset
+// and size, or nothing when it has none of that name.
+std::optional<std::pair<off_t, off_t>> elf_section(const std::string& file, const std::string& name)
+{
+    Elf64_Ehdr header;
+    std::memcpy(&header, file.data(), sizeof header);
+    const auto section = [&](unsigned i) {
+        Elf64_Shdr entry;
+        std::memcpy(&entry, file.data() + header.e_shoff + i * header.e_shentsize, sizeof entry);
+        return entry;
+    };
+    const Elf64_Shdr names = section(header.e_shstrndx);
+    for (unsigned i = 0; i < header.e_shnum; ++i) {
+        const Elf64_Shdr entry = section(i);
+        if (name == file.c_str() + names.sh_offset + entry.sh_name) {
+            return std::pair{static_cast<off_t>(entry.sh_offset), static_cast<off_t>(entry.sh_size)};
+        }
+    }
+    return std::nullopt;
+}
+
 // Headers that read well, and code that does not: a hole where the code
 // was reads as zeros, which crash whatever runs them.
 TEST_F(CliWithDamagedModule, AModuleWhoseCodeIsGoneIsNoWindow)
 {
     const std::string whole = read_file(TEMPOLIFT_GUI_MODULE);
     std::ofstream(module(), std::ios::binary).write(whole.data(), static_cast<std::streamsize>(whole.size()));
+    const auto code = elf_section(whole, ".text");
+    ASSERT_TRUE(code.has_value());
     const int fd = open(module().c_str(), O_RDWR);
     ASSERT_GE(fd, 0);
-    const auto page = static_cast<off_t>(4096);
-    const off_t size = static_cast<off_t>(whole.size());
-    const int punched = fallocate(fd, FALLOC_FL_PUNCH_HOLE | FALLOC_FL_KEEP_SIZE, size / 4 / page * page, size / 2);
+    const int punched = fallocate(fd, FALLOC_FL_PUNCH_HOLE | FALLOC_FL_KEEP_SIZE, code->first, code->second);
     close(fd);
     if (punched != 0) {
         GTEST_SKIP() << "this file system cannot punch holes";
