@@ -52,9 +52,14 @@ struct ElfLayout {
     std::size_t phoff, shoff, phentsize, phnum, shentsize, shnum;
     std::size_t p_offset, p_filesz;
     std::size_t sh_type, sh_offset, sh_size, sh_info;
+    std::uint64_t segment_entry, section_entry;  // the size of each table's entries
 };
-constexpr ElfLayout elf32{52, 4, 28, 32, 42, 44, 46, 48, 4, 16, 4, 16, 20, 28};
-constexpr ElfLayout elf64{64, 8, 32, 40, 54, 56, 58, 60, 8, 32, 4, 24, 32, 44};
+constexpr ElfLayout elf32{52, 4, 28, 32, 42, 44, 46, 48, 4, 16, 4, 16, 20, 28, 32, 40};
+constexpr ElfLayout elf64{64, 8, 32, 40, 54, 56, 58, 60, 8, 32, 4, 24, 32, 44, 56, 64};
+
+// More entries than any library of ours has by far: a damaged count
+// beyond it is rejected before anything is read or allocated for it.
+constexpr std::uint64_t most_entries = 0xffff;
 
 // A table of count entries of entry_size bytes each, at offset.
 struct Table {
@@ -86,7 +91,7 @@ bool elf_fits(const FileBytes& file, std::span<const std::byte> ident)
     constexpr std::uint64_t segments_elsewhere = 0xffff;
     if (sections.offset != 0 && (sections.count == 0 || segments.count == segments_elsewhere)) {
         const auto first = file.read(sections.offset, layout.sh_info + 4);
-        if (!first || sections.entry_size < layout.sh_info + 4) {
+        if (!first || sections.entry_size != layout.section_entry) {
             return false;
         }
         if (sections.count == 0) {
@@ -96,11 +101,12 @@ bool elf_fits(const FileBytes& file, std::span<const std::byte> ident)
             segments.count = at(*first, layout.sh_info, 4);
         }
     }
-    const auto each_entry = [&](const Table& table, std::size_t min_entry, auto fits) {
+    // Entries of the size the format gives them, as the loader wants them.
+    const auto each_entry = [&](const Table& table, std::uint64_t entry_size, auto fits) {
         if (table.count == 0) {
             return true;
         }
-        if (table.entry_size < min_entry || table.count > UINT64_MAX / table.entry_size) {
+        if (table.entry_size != entry_size || table.count > most_entries) {
             return false;
         }
         const auto entries = file.read(table.offset, table.count * table.entry_size);
@@ -116,12 +122,12 @@ bool elf_fits(const FileBytes& file, std::span<const std::byte> ident)
         return true;
     };
     constexpr std::uint64_t no_bits = 8;  // SHT_NOBITS: takes no room in the file
-    return each_entry(segments, layout.p_filesz + layout.word,
+    return each_entry(segments, layout.segment_entry,
                       [&](auto entry) {
                           return file.holds(at(entry, layout.p_offset, layout.word),
                                             at(entry, layout.p_filesz, layout.word));
                       }) &&
-           each_entry(sections, layout.sh_size + layout.word, [&](auto entry) {
+           each_entry(sections, layout.section_entry, [&](auto entry) {
                return at(entry, layout.sh_type, 4) == no_bits ||
                       file.holds(at(entry, layout.sh_offset, layout.word), at(entry, layout.sh_size, layout.word));
            });

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #ifdef _WIN32
@@ -18,7 +19,7 @@
 
 #include "binary_extent.hpp"
 #include "executable_dir.hpp"
-#include "interface/gui_module.h"
+#include "gui_module.hpp"
 #include "resource_path.hpp"
 
 namespace tempolift {
@@ -27,10 +28,6 @@ namespace {
 // The window lives in a module loaded on demand, so that the executable never
 // links Qt: every text path works, and starts at once, where no GUI library is
 // installed.
-struct GuiModule {
-    tempolift_gui_display_reachable_fn display_reachable;
-    tempolift_gui_run_fn run;
-};
 
 void* symbol(void* handle, const char* name)
 {
@@ -41,17 +38,17 @@ void* symbol(void* handle, const char* name)
 #endif
 }
 
-// Whether path is a regular file that holds all its headers declare: a
-// loader maps a truncated library all the same, and the program would die of
-// SIGBUS on its first missing page; it opens a FIFO and waits for a writer.
-// Anything else counts as no module.
-bool complete_module_file(const std::filesystem::path& path)
-{
+// A loader maps a truncated library all the same, and the program would die
+// of SIGBUS on its first missing page; it opens a FIFO and waits for a
+// writer. So a module is loaded only from a regular file that holds all its
+// headers declare; anything else counts as no module.
 #ifdef _WIN32
+void* open_library(const std::filesystem::path& path)
+{
     const HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                     FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
-        return false;
+        return nullptr;
     }
     const auto read_at = [file](std::uint64_t offset, std::span<std::byte> out) {
         OVERLAPPED at{};
@@ -64,13 +61,16 @@ bool complete_module_file(const std::filesystem::path& path)
     const bool complete = GetFileType(file) == FILE_TYPE_DISK && GetFileSizeEx(file, &size) &&
                           headers_fit(static_cast<std::uint64_t>(size.QuadPart), read_at);
     CloseHandle(file);
-    return complete;
-#else
-    // Without waiting for a writer, should it be a FIFO.
-    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        return false;
+    if (!complete) {
+        return nullptr;
     }
+    // The module's own dependencies from its folder and the system's only,
+    // never from the current folder or PATH.
+    return LoadLibraryExW(path.c_str(), nullptr, LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR | LOAD_LIBRARY_SEARCH_SYSTEM32);
+}
+#else
+bool complete_module_file(int fd)
+{
     const auto read_at = [fd](std::uint64_t offset, std::span<std::byte> out) {
         // Through a buffer of fixed size, which the fortified pread checks.
         std::array<std::byte, 4096> chunk;
@@ -87,26 +87,28 @@ bool complete_module_file(const std::filesystem::path& path)
         return true;
     };
     struct stat status {};
-    const bool complete = fstat(fd, &status) == 0 && S_ISREG(status.st_mode) &&
-                          headers_fit(static_cast<std::uint64_t>(status.st_size), read_at);
-    close(fd);
-    return complete;
-#endif
+    return fstat(fd, &status) == 0 && S_ISREG(status.st_mode) &&
+           headers_fit(static_cast<std::uint64_t>(status.st_size), read_at);
 }
 
+// The very file that was checked is the one loaded, through its descriptor:
+// a file renamed onto the path meanwhile (a FIFO, a truncated copy) is never
+// seen.
 void* open_library(const std::filesystem::path& path)
 {
-    if (!complete_module_file(path)) {
+    // Without waiting for a writer, should it be a FIFO.
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
         return nullptr;
     }
-#ifdef _WIN32
-    // The module's own dependencies from its folder and the system's only,
-    // never from the current folder or PATH.
-    return LoadLibraryExW(path.c_str(), nullptr, LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR | LOAD_LIBRARY_SEARCH_SYSTEM32);
-#else
-    return dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-#endif
+    void* handle = nullptr;
+    if (complete_module_file(fd)) {
+        handle = dlopen(("/proc/self/fd/" + std::to_string(fd)).c_str(), RTLD_NOW | RTLD_LOCAL);
+    }
+    close(fd);
+    return handle;
 }
+#endif
 
 void close_library(void* handle)
 {
@@ -127,12 +129,16 @@ std::optional<GuiModule> entry_points(void* handle)
     }
     const auto display_reachable = reinterpret_cast<tempolift_gui_display_reachable_fn>(
         symbol(handle, TEMPOLIFT_GUI_DISPLAY_REACHABLE_SYMBOL));
+    const auto open_display =
+        reinterpret_cast<tempolift_gui_open_display_fn>(symbol(handle, TEMPOLIFT_GUI_OPEN_DISPLAY_SYMBOL));
     const auto run = reinterpret_cast<tempolift_gui_run_fn>(symbol(handle, TEMPOLIFT_GUI_RUN_SYMBOL));
-    if (display_reachable == nullptr || run == nullptr) {
+    if (display_reachable == nullptr || open_display == nullptr || run == nullptr) {
         return std::nullopt;
     }
-    return GuiModule{display_reachable, run};
+    return GuiModule{display_reachable, open_display, run};
 }
+
+}  // namespace
 
 std::optional<GuiModule> load_gui_module()
 {
@@ -154,8 +160,6 @@ std::optional<GuiModule> load_gui_module()
     return std::nullopt;
 }
 
-// Without any of these there is no display to probe, and loading Qt to find
-// that out would cost every text report a good part of its run time.
 bool display_named()
 {
 #if defined(_WIN32) || defined(__APPLE__)
@@ -173,6 +177,11 @@ bool display_named()
 #endif
 }
 
+#ifdef _WIN32
+// Windows has no faults to keep apart from the program's reports: the
+// window runs in this very process.
+namespace {
+
 const std::optional<GuiModule>& gui_module()
 {
     static const std::optional<GuiModule> module = load_gui_module();
@@ -183,7 +192,8 @@ const std::optional<GuiModule>& gui_module()
 
 bool toolkit_available()
 {
-    static const bool available = display_named() && gui_module() && gui_module()->display_reachable() != 0;
+    static const bool available = gui_module() && gui_module()->display_reachable() != 0 &&
+                                  gui_module()->open_display(2) != 0;
     return available;
 }
 
@@ -194,5 +204,6 @@ int run_gui()
     }
     return gui_module()->run(resource_path("tempolift.png").c_str());
 }
+#endif
 
 }  // namespace tempolift

@@ -25,7 +25,7 @@ void release_own_console();
 // Why standard output could not take a text.
 struct WriteFailure {
     bool reader_left = false;  // the reader closed the pipe early
-    std::string reason;        // the system's description, UTF-8
+    std::string reason;        // why, in French for the common errors, UTF-8
 };
 
 // Writes all of text (UTF-8) to standard output, waiting for a slow reader

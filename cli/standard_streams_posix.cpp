@@ -5,7 +5,8 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
+
+#include "error_text.hpp"
 
 namespace tempolift {
 namespace {
@@ -59,9 +60,9 @@ std::optional<WriteFailure> write_all(int fd, std::string_view text)
             if (poll(&writable, 1, -1) >= 0 || errno == EINTR) {
                 continue;
             }
-            return WriteFailure{false, std::strerror(errno)};
+            return WriteFailure{false, error_text(errno)};
         }
-        return WriteFailure{error == EPIPE, std::strerror(error)};
+        return WriteFailure{error == EPIPE, error_text(error)};
     }
     return std::nullopt;
 }

@@ -11,6 +11,7 @@
 #include "calc/semitones.hpp"
 #include "controls.hpp"
 #include "entry_width.hpp"
+#include "failure_text.hpp"
 #include "palette.hpp"
 #include "result_area.hpp"
 #include "tempo_input.hpp"
@@ -48,9 +49,10 @@ ComparisonPanel::ComparisonPanel(const QLineEdit* table_bpm, QWidget* parent)
     layout->addSpacing(10);
     layout->addWidget(result_area_, 1);
 
-    connect(calc_button_, &QPushButton::clicked, this, &ComparisonPanel::do_calc_delta);
-    connect(start_entry_, &QLineEdit::returnPressed, this, &ComparisonPanel::do_calc_delta);
-    connect(target_entry_, &QLineEdit::returnPressed, this, &ComparisonPanel::do_calc_delta);
+    const auto calc_delta = [this] { showing_failures(window(), "Erreur calcul", [this] { do_calc_delta(); }); };
+    connect(calc_button_, &QPushButton::clicked, this, calc_delta);
+    connect(start_entry_, &QLineEdit::returnPressed, this, calc_delta);
+    connect(target_entry_, &QLineEdit::returnPressed, this, calc_delta);
 }
 
 void ComparisonPanel::sync_bottom(const QString& table_bpm_text)

@@ -85,26 +85,35 @@ bool wayland_reachable(Clock::time_point deadline)
 
 // xcb_connect waits without limit for the server's first reply, so it runs
 // on a thread of its own, left behind if the server never answers: the
-// program then goes on to its text reports and exits.
-bool x11_reachable(Clock::time_point deadline)
+// program then goes on to its text reports and exits. The time allowed
+// starts once that thread runs, so that a thread slow to start on a busy
+// machine does not make a live server count as absent.
+bool x11_reachable(Clock::duration time_limit)
 {
     struct Attempt {
         std::mutex mutex;
-        std::condition_variable done;
+        std::condition_variable changed;
+        std::optional<Clock::time_point> deadline;
         bool finished = false;
         xcb_connection_t* connection = nullptr;
     };
     const auto attempt = std::make_shared<Attempt>();
-    std::thread([attempt] {
+    std::thread([attempt, time_limit] {
+        {
+            const std::lock_guard lock(attempt->mutex);
+            attempt->deadline = Clock::now() + time_limit;
+            attempt->changed.notify_one();
+        }
         xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
         const std::lock_guard lock(attempt->mutex);
         attempt->connection = connection;
         attempt->finished = true;
-        attempt->done.notify_one();
+        attempt->changed.notify_one();
     }).detach();
 
     std::unique_lock lock(attempt->mutex);
-    if (!attempt->done.wait_until(lock, deadline, [&] { return attempt->finished; })) {
+    attempt->changed.wait(lock, [&] { return attempt->deadline.has_value(); });
+    if (!attempt->changed.wait_until(lock, *attempt->deadline, [&] { return attempt->finished; })) {
         return false;
     }
     if (xcb_connection_has_error(attempt->connection) != 0) {
@@ -133,20 +142,27 @@ std::string plugin_name(std::string_view entry)
     return name;
 }
 
-// Whether the display server of a platform answers; nothing for a platform
-// that is no display server, of which only Qt can tell.
-std::optional<bool> display_server_answers([[maybe_unused]] std::string_view name,
-                                          [[maybe_unused]] Clock::time_point deadline)
+// Whether the display server of a platform answers within the time
+// allowed, counted from the moment it is asked; nothing for a platform that
+// is no display server, of which only Qt can tell.
+std::optional<bool> display_server_answers([[maybe_unused]] std::string_view name)
 {
 #ifdef TEMPOLIFT_PROBE_DISPLAYS
     if (name == "xcb") {
-        return x11_reachable(deadline);
+        return x11_reachable(probe_time_limit);
     }
     if (name.starts_with("wayland")) {
-        return wayland_reachable(deadline);
+        return wayland_reachable(Clock::now() + probe_time_limit);
     }
 #endif
     return std::nullopt;
+}
+
+// Platforms that show a widget window to nobody: offscreen and minimal draw
+// into memory; vkkhrdisplay shows Vulkan surfaces only, never widgets.
+bool shows_no_widgets(std::string_view name)
+{
+    return name == "offscreen" || name == "minimal" || name == "vkkhrdisplay";
 }
 
 }  // namespace
@@ -180,9 +196,8 @@ std::vector<std::string> platform_candidates()
 
 bool display_reachable(const PluginCheck& plugin_installed)
 {
-    const auto deadline = Clock::now() + probe_time_limit;
     for (const std::string& name : platform_candidates()) {
-        if (name == "offscreen" || name == "minimal") {
+        if (shows_no_widgets(name)) {
             if (plugin_installed(name)) {
                 return false;
             }
@@ -190,7 +205,7 @@ bool display_reachable(const PluginCheck& plugin_installed)
         }
         // Qt goes on to the next candidate when a plugin is missing or its
         // display server does not answer.
-        if (plugin_installed(name) && display_server_answers(name, deadline).value_or(true)) {
+        if (plugin_installed(name) && display_server_answers(name).value_or(true)) {
             return true;
         }
     }

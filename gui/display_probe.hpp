@@ -22,13 +22,15 @@ using PluginCheck = std::function<bool(std::string_view name)>;
 // application object exists and within a short, fixed time. The candidates
 // are tried in Qt's order, and one whose plugin is missing is passed over,
 // as Qt passes over it: xcb counts when the X server answers, Wayland when
-// the compositor answers; offscreen and minimal show nothing to anybody, so
-// they end the probe with no display; any other platform is left to Qt.
+// the compositor answers; offscreen and minimal show nothing to anybody, and
+// vkkhrdisplay shows no widgets, so they end the probe with no display; any
+// other platform is left to Qt, which tells when it makes the application.
 // With no candidate left, there is no display.
 bool display_reachable(const PluginCheck& plugin_installed);
 
 // The longest a probe waits for a display that accepts connections but
-// does not answer (a stopped server).
+// does not answer (a stopped server), from the moment it asks: finding the
+// plugins beforehand, however slow, is not counted.
 inline constexpr std::chrono::milliseconds probe_time_limit{400};
 
 }  // namespace tempolift

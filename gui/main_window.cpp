@@ -6,6 +6,7 @@
 #include <QScreen>
 
 #include "comparison_panel.hpp"
+#include "failure_text.hpp"
 #include "header_banner.hpp"
 #include "palette.hpp"
 #include "shift_table_panel.hpp"
@@ -49,7 +50,9 @@ MainWindow::MainWindow(const QString& image_path, QWidget* parent) : QWidget(par
     table_panel_->do_calc_table();
 
     comparison_panel_ = new ComparisonPanel(table_panel_->bpm_entry(), this);
-    connect(table_panel_->bpm_entry(), &QLineEdit::textChanged, comparison_panel_, &ComparisonPanel::sync_bottom);
+    connect(table_panel_->bpm_entry(), &QLineEdit::textChanged, comparison_panel_, [this](const QString& text) {
+        showing_failures(this, "Erreur copie", [&] { comparison_panel_->sync_bottom(text); });
+    });
     comparison_panel_->do_calc_delta();
 
     // Outer margins of stacked blocks add up: 12 around the window's edge,

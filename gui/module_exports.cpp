@@ -26,6 +26,17 @@ Q_DECL_EXPORT int tempolift_gui_display_reachable() noexcept
     }
 }
 
+Q_DECL_EXPORT int tempolift_gui_open_display(int report_fd) noexcept
+{
+    // An application that cannot be made is no display: the text reports
+    // print.
+    try {
+        return tempolift::open_display(report_fd) ? 1 : 0;
+    } catch (...) {
+        return 0;
+    }
+}
+
 Q_DECL_EXPORT int tempolift_gui_run(const char* image_path) noexcept
 {
     try {

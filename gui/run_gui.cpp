@@ -1,9 +1,16 @@
 #include "run_gui.hpp"
 
 #include <QApplication>
-#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
+#include <new>
+
+#ifdef _WIN32
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
 
 #include "application_look.hpp"
 #include "main_window.hpp"
@@ -13,9 +20,24 @@ namespace tempolift {
 namespace {
 
 QtMessageHandler default_handler = nullptr;
+int report_fd = 2;
 bool starting = true;
 bool failure_reported = false;
 QString first_platform_warning;
+std::unique_ptr<QApplication> application;
+
+void write_report(const char* text)
+{
+    std::size_t left = std::strlen(text);
+    while (left > 0) {
+        const auto written = write(report_fd, text, static_cast<unsigned>(left));
+        if (written <= 0) {
+            return;
+        }
+        text += written;
+        left -= static_cast<std::size_t>(written);
+    }
+}
 
 // What Qt 6.4 says just before it ends the program itself because the
 // connection to the display broke: the xcb plugin, then (from Xlib's error
@@ -27,6 +49,13 @@ bool display_connection_broke(const QString& message)
            message.startsWith(QLatin1String("The Wayland connection"));
 }
 
+// Qt 6.4 waits without end for a thread it could not make (its D-Bus
+// thread, for one), which happens when memory runs out; it says so first.
+bool thread_not_made(const QString& message)
+{
+    return message.startsWith(QLatin1String("QThread::start: Thread creation error"));
+}
+
 // Qt explains a platform it cannot open in a few warnings ("could not
 // connect to display :9"), then a fatal message that only says no platform
 // could be opened, and aborts; a platform that opens without a screen
@@ -34,12 +63,20 @@ bool display_connection_broke(const QString& message)
 // Until the window is up, warnings are held back and the platform's first
 // is kept. A fatal message, then or later, ends the program with one French
 // line and Qt's reason on the next, with status 1 and no core. A display
-// that goes away ends it with status 1 too, and nothing else on standard
-// error: the French line while the window was still being made, Qt's own
-// line once it was up.
+// that goes away ends it with status 1 too: the French line and Qt's reason
+// while the window was still being made, the French line that the display
+// was lost and Qt's own line once it was up.
 void message_handler(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
     const QString first_line = message.section(QLatin1Char('\n'), 0, 0);
+    if (thread_not_made(first_line)) {
+        if (starting) {
+            report_window_failure("mémoire insuffisante");
+        } else {
+            write_report("tempolift : mémoire insuffisante\n");
+        }
+        std::_Exit(1);
+    }
     if (type == QtFatalMsg || (starting && display_connection_broke(first_line))) {
         const QString& reason =
             type == QtFatalMsg && !first_platform_warning.isEmpty() ? first_platform_warning : first_line;
@@ -47,10 +84,12 @@ void message_handler(QtMsgType type, const QMessageLogContext& context, const QS
         std::_Exit(1);
     }
     if (!starting) {
-        default_handler(type, context, message);
         if (display_connection_broke(first_line)) {
+            write_report("tempolift : la connexion à l’affichage est perdue\n");
+            default_handler(type, context, message);
             std::_Exit(1);
         }
+        default_handler(type, context, message);
     } else if (first_platform_warning.isEmpty() && context.category != nullptr &&
                QLatin1String(context.category).startsWith(QLatin1String("qt.qpa"))) {
         first_platform_warning = first_line;
@@ -67,37 +106,61 @@ void exit_while_starting()
     }
 }
 
+// Qt's widgets cannot be unwound half-built, so until the window is up an
+// allocation that fails ends the program at once, with its French line.
+// Once it is up, the failure is thrown, and the handler that asked for the
+// memory says so in the window.
+[[noreturn]] void end_out_of_memory_while_starting()
+{
+    std::set_new_handler(nullptr);
+    report_window_failure("mémoire insuffisante");
+    std::_Exit(1);
+}
+
 }  // namespace
 
 void report_window_failure(const char* reason)
 {
     failure_reported = true;
-    std::fputs("tempolift : impossible d’ouvrir la fenêtre\n", stderr);
+    write_report("tempolift : impossible d’ouvrir la fenêtre\n");
     if (*reason != '\0') {
-        std::fprintf(stderr, "%s\n", reason);
+        write_report(reason);
+        write_report("\n");
     }
 }
 
-int run_gui(const QString& image_path)
+bool open_display(int fd)
 {
     // Qt keeps references to these for the application's whole life.
     static int argc = 1;
     static char name[] = "tempolift";
     static char* argv[] = {name, nullptr};
 
+    report_fd = fd;
+    std::set_new_handler(end_out_of_memory_while_starting);
     default_handler = qInstallMessageHandler(message_handler);
     std::atexit(exit_while_starting);
-    // Qt connects to the display and sets its screens up here.
-    const auto app = [] {
-        const PlatformCrashGuard guard;
-        return std::make_unique<QApplication>(argc, argv);
-    }();
+    {
+        const PlatformCrashGuard guard(report_fd);
+        application = std::make_unique<QApplication>(argc, argv);
+    }
+    return QGuiApplication::primaryScreen() != nullptr;
+}
+
+int run_gui(const QString& image_path)
+{
     QGuiApplication::setDesktopFileName(QStringLiteral(TEMPOLIFT_APP_ID));
     dress_application();
-    MainWindow window(image_path);
-    window.show();
-    starting = false;
-    return QApplication::exec();
+    int status = 0;
+    {
+        MainWindow window(image_path);
+        window.show();
+        starting = false;
+        std::set_new_handler(nullptr);
+        status = QApplication::exec();
+    }
+    application.reset();
+    return status;
 }
 
 }  // namespace tempolift

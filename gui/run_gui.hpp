@@ -4,13 +4,21 @@
 
 namespace tempolift {
 
+// Makes the application object: Qt connects to the display and sets its
+// screens up. True when there is a screen to put the window on. From here
+// on, the French lines of a window that cannot be made, or that fails, go
+// to report_fd; running out of memory before the window is up ends the
+// program with them and status 1.
+bool open_display(int report_fd);
+
 // Builds the window with the header image at image_path, runs the event loop
-// and returns the exit status once the window is closed.
+// and returns the exit status once the window is closed. Only after
+// open_display said yes.
 int run_gui(const QString& image_path);
 
-// Says on standard error, in one French line and the reason (if any) on the
-// next, that the window could not be made. Allocates nothing, so it serves
-// when memory has run out.
+// Says in one French line and the reason (if any) on the next that the
+// window could not be made. Allocates nothing, so it serves when memory has
+// run out.
 void report_window_failure(const char* reason);
 
 }  // namespace tempolift

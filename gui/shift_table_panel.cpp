@@ -76,11 +76,13 @@ ShiftTablePanel::ShiftTablePanel(QWidget* parent)
     // Tab follows the eye: the table comes before the button below it.
     setTabOrder(table_view_, copy_button_);
 
-    connect(calc_button_, &QPushButton::clicked, this, &ShiftTablePanel::do_calc_table);
-    connect(bpm_entry_, &QLineEdit::returnPressed, this, &ShiftTablePanel::do_calc_table);
-    connect(span_box_, &SpanBox::returnPressed, this, &ShiftTablePanel::do_calc_table);
+    const auto calc_table = [this] { showing_failures(window(), "Erreur calcul", [this] { do_calc_table(); }); };
+    connect(calc_button_, &QPushButton::clicked, this, calc_table);
+    connect(bpm_entry_, &QLineEdit::returnPressed, this, calc_table);
+    connect(span_box_, &SpanBox::returnPressed, this, calc_table);
     connect(copy_button_, &QPushButton::clicked, this, &ShiftTablePanel::copy_table);
-    connect(table_view_, &ShiftTableView::copy_requested, this, &ShiftTablePanel::copy_selected_rows);
+    connect(table_view_, &ShiftTableView::copy_requested, this,
+            [this] { showing_failures(window(), "Erreur copie", [this] { copy_selected_rows(); }); });
 }
 
 void ShiftTablePanel::do_calc_table()

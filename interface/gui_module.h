@@ -12,7 +12,7 @@ extern "C" {
    executable calls nothing in a module that lacks it or exports another
    number: such a module counts as no window at all. Raise it whenever an
    entry point changes. */
-#define TEMPOLIFT_GUI_ABI_VERSION 1
+#define TEMPOLIFT_GUI_ABI_VERSION 2
 #define TEMPOLIFT_GUI_ABI_VERSION_SYMBOL "tempolift_gui_abi_version"
 
 /* Non-zero when a display can be reached: probed without creating any
@@ -20,8 +20,15 @@ extern "C" {
 typedef int (*tempolift_gui_display_reachable_fn)(void);
 #define TEMPOLIFT_GUI_DISPLAY_REACHABLE_SYMBOL "tempolift_gui_display_reachable"
 
+/* Makes the application object, which connects to the display and sets its
+   screens up; non-zero when there is a screen to show the window on. The
+   French lines of a window that cannot be made or that fails later go to
+   the descriptor report_fd. Called once, after a display was found. */
+typedef int (*tempolift_gui_open_display_fn)(int report_fd);
+#define TEMPOLIFT_GUI_OPEN_DISPLAY_SYMBOL "tempolift_gui_open_display"
+
 /* Shows the window with the header image at image_path (UTF-8) and returns the
-   exit status once the window is closed. */
+   exit status once the window is closed. Only after open_display said yes. */
 typedef int (*tempolift_gui_run_fn)(const char* image_path);
 #define TEMPOLIFT_GUI_RUN_SYMBOL "tempolift_gui_run"
 

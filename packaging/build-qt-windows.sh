@@ -120,31 +120,47 @@ fetch_source() {
     done >"$apt_dir/sources.list"
     for sources in /etc/apt/sources.list.d/*.sources; do
         if [ -f "$sources" ]; then
-            awk -v RS= -v ORS='\n\n' '/(^|\n)Types:[^\n]*deb/ && !/(^|\n)Enabled:[[:space:]]*no/' "$sources" |
-                sed 's/^Types:.*/Types: deb-src/'
+            # Field names and yes/no values in any case, as apt reads them.
+            awk -v RS= -v ORS='\n\n' '{ stanza = tolower($0) }
+                stanza ~ /(^|\n)types:[^\n]*deb/ && stanza !~ /(^|\n)enabled:[[:space:]]*(no|false)[[:space:]]*(\n|$)/' "$sources" |
+                sed 's/^types:.*/Types: deb-src/I'
         fi
     done >"$apt_dir/sources.list.d/machine-src.sources"
     if [ ! -s "$apt_dir/sources.list" ] && [ ! -s "$apt_dir/sources.list.d/machine-src.sources" ]; then
         echo "build-qt-windows: apt has no archive configured to fetch qt6-base's source from" >&2
         exit 1
     fi
-    apt_options="-o Dir::Etc::SourceList=$apt_dir/sources.list
-                 -o Dir::Etc::SourceParts=$apt_dir/sources.list.d
-                 -o Dir::State::Lists=$apt_dir/lists
-                 -o Dir::Cache=$apt_dir/cache
-                 -o APT::Sandbox::User=root
-                 -o Debug::NoLocking=true"
+    # Each option one word, whatever spaces the cache's path holds.
+    set -- -o "Dir::Etc::SourceList=$apt_dir/sources.list" \
+        -o "Dir::Etc::SourceParts=$apt_dir/sources.list.d" \
+        -o "Dir::State::Lists=$apt_dir/lists" \
+        -o "Dir::Cache=$apt_dir/cache" \
+        -o Debug::NoLocking=true
+    # Run as root, apt downloads as its own unprivileged user, which must be
+    # able to write where the files go; the cache under root's home is out
+    # of its reach, so the downloads go through a folder of their own.
+    download_dir=$work
+    if [ "$(id -u)" -eq 0 ] && id _apt >/dev/null 2>&1; then
+        download_dir=$(mktemp -d)
+        mkdir -p "$download_dir/lists/partial" "$download_dir/archives/partial"
+        chown -R _apt "$download_dir"
+        set -- "$@" -o "Dir::State::Lists=$download_dir/lists" -o "Dir::Cache::Archives=$download_dir/archives"
+    fi
     # An archive that publishes no sources (many third-party ones) fails its
-    # part of the update; the source download below says whether the one that
-    # matters answered.
-    # shellcheck disable=SC2086
-    apt-get $apt_options -qq update >"$work/apt.log" 2>&1 || true
+    # part of the update, and apt then ends with a failure for all of them;
+    # the source download below says whether the one that matters answered,
+    # and the log shows why when it did not.
+    apt-get "$@" -qq update >"$work/apt.log" 2>&1 || true
     (
-        cd "$work"
-        # shellcheck disable=SC2086
-        apt-get $apt_options -qq source --download-only "qt6-base=$qt_source_version" >>"$work/apt.log" 2>&1 &&
-            dpkg-source -x qt6-base_*.dsc qtbase >>"$work/apt.log" 2>&1
-    ) || { cat "$work/apt.log" >&2; exit 1; }
+        cd "$download_dir"
+        apt-get "$@" -qq source --download-only "qt6-base=$qt_source_version" >>"$work/apt.log" 2>&1 &&
+            dpkg-source -x qt6-base_*.dsc "$work/qtbase" >>"$work/apt.log" 2>&1
+    ) || fetched=false
+    [ "$download_dir" = "$work" ] || rm -rf "$download_dir"
+    if [ "${fetched:-true}" = false ]; then
+        cat "$work/apt.log" >&2
+        exit 1
+    fi
     touch "$work/qtbase/.unpacked"
 }
 if [ ! -f "$work/qtbase/.unpacked" ]; then

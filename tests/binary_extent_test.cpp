@@ -11,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -134,6 +135,52 @@ TEST_P(ElfExtent, TheSectionCountMayLieInSectionZero)
     EXPECT_TRUE(fits(file));
     elf.set_section(file, 0, 0, 0, 4);
     EXPECT_FALSE(fits(file));
+}
+
+// A damaged header on a huge sparse file: entries of a size no loader
+// takes, or a count from section 0 far beyond any library's. Rejected at
+// once, with nothing read or allocated for the tables it declares.
+TEST_P(ElfExtent, AHugeDamagedFileIsRejectedAtOnce)
+{
+    const ElfFile& elf = GetParam();
+    struct Damage {
+        const char* what;
+        std::uint64_t file_size;
+        std::function<void(Bytes&)> change;
+    };
+    constexpr std::uint64_t gib = std::uint64_t{1} << 30;
+    const std::vector<Damage> damages{
+        {"section entries of 0xffff bytes, 0xffff of them", 5 * gib,
+         [&](Bytes& f) {
+             put(f, elf.wide ? 58 : 46, 2, 0xffff, elf.big_endian);
+             put(f, elf.shnum_at(), 2, 0xffff, elf.big_endian);
+         }},
+        {"segment entries of 0xffff bytes", 5 * gib,
+         [&](Bytes& f) {
+             put(f, elf.wide ? 54 : 42, 2, 0xffff, elf.big_endian);
+             put(f, elf.wide ? 56 : 44, 2, 0xfffe, elf.big_endian);
+         }},
+        {"a section count of 2^30 in section 0", 1024 * gib,
+         [&](Bytes& f) {
+             put(f, elf.shnum_at(), 2, 0, elf.big_endian);
+             elf.set_section(f, 0, 0, 0, std::uint64_t{1} << (elf.wide ? 30 : 26));
+         }},
+    };
+    for (const Damage& damage : damages) {
+        Bytes file = elf.make();
+        damage.change(file);
+        // The file's first bytes, then zeros (a sparse file) up to its size.
+        std::size_t largest_read = 0;
+        const bool fit = headers_fit(damage.file_size, [&](std::uint64_t offset, std::span<std::byte> out) {
+            largest_read = std::max(largest_read, out.size());
+            for (std::size_t i = 0; i < out.size(); ++i) {
+                out[i] = offset + i < file.size() ? file[offset + i] : std::byte{0};
+            }
+            return true;
+        });
+        EXPECT_FALSE(fit) << damage.what;
+        EXPECT_LE(largest_read, std::size_t{4096}) << damage.what;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Classes, ElfExtent,

@@ -3,18 +3,25 @@
 #include <gtest/gtest.h>
 #include <langinfo.h>
 #include <locale.h>
+#include <elf.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <chrono>
 #include <csignal>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "tests/support/process.hpp"
@@ -177,7 +184,7 @@ TEST(CliWriteFailure, AFullDiskIsReportedAndFails)
         const ProcessResult result = run_without_display(args, options);
         EXPECT_NE(result.exit_code, 0);
         EXPECT_EQ(result.signal, 0);
-        EXPECT_EQ(result.err, "tempolift: impossible d’écrire sur la sortie standard : No space left on device\n");
+        EXPECT_EQ(result.err, "tempolift: impossible d’écrire sur la sortie standard : plus de place sur le périphérique\n");
     }
 }
 
@@ -226,14 +233,14 @@ TEST(CliWithToolkit, ADisplayWithNoServerMeansTextReports)
 }
 
 // What a platform Qt is told to use leads to: a window nobody would see
-// counts as no display; a display server is probed; a platform that cannot
-// make the window ends with one French line and Qt's reason, never a core.
+// counts as no display; a display server is probed; a platform that Qt
+// cannot open, or that has no screen, counts as no display too. Whichever,
+// the text reports print, with nothing on standard error.
 struct PlatformCase {
     const char* name;
     std::vector<std::pair<std::string, std::string>> env;
     std::vector<std::string> args;
-    std::string out;  // a reference file's name, or "" for no output
-    std::string err_reason;  // Qt's line under the French one, or "" for no error at all
+    std::string out;  // a reference file's name
 };
 
 class CliWithPlatform : public ::testing::TestWithParam<PlatformCase> {};
@@ -241,43 +248,49 @@ class CliWithPlatform : public ::testing::TestWithParam<PlatformCase> {};
 TEST_P(CliWithPlatform, EndsAsTheUserExpects)
 {
     const PlatformCase& c = GetParam();
-    const ProcessResult result = run_with_env(c.args, c.env);
+    ProcessOptions options;
+    options.unset_env = display_variables();
+    options.set_env = c.env;
+    options.hang_limit = std::chrono::seconds(20);
+    const ProcessResult result = run_process(TEMPOLIFT_EXE, c.args, options);
     EXPECT_EQ(result.signal, 0);
-    EXPECT_EQ(result.out, c.out.empty() ? "" : golden(c.out));
-    if (c.err_reason.empty()) {
-        EXPECT_EQ(result.err, "");
-        EXPECT_EQ(result.exit_code, 0);
-    } else {
-        EXPECT_EQ(result.err, "tempolift : impossible d’ouvrir la fenêtre\n" + c.err_reason + "\n");
-        EXPECT_EQ(result.exit_code, 1);
-    }
+    EXPECT_EQ(result.out, golden(c.out));
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.exit_code, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Platforms, CliWithPlatform,
     ::testing::Values(
-        PlatformCase{"offscreen_table", {{"QT_QPA_PLATFORM", "offscreen"}}, {"128"}, "table_128_span12.txt", ""},
-        PlatformCase{"offscreen_usage", {{"QT_QPA_PLATFORM", "offscreen"}}, {}, "usage.txt", ""},
-        PlatformCase{"minimal_table", {{"QT_QPA_PLATFORM", "minimal"}}, {"128", "24"}, "table_128_span24.txt", ""},
-        PlatformCase{"minimal_with_options", {{"QT_QPA_PLATFORM", "minimal:enable_fonts"}}, {}, "usage.txt", ""},
+        PlatformCase{"offscreen_table", {{"QT_QPA_PLATFORM", "offscreen"}}, {"128"}, "table_128_span12.txt"},
+        PlatformCase{"offscreen_usage", {{"QT_QPA_PLATFORM", "offscreen"}}, {}, "usage.txt"},
+        PlatformCase{"minimal_table", {{"QT_QPA_PLATFORM", "minimal"}}, {"128", "24"}, "table_128_span24.txt"},
+        PlatformCase{"minimal_with_options", {{"QT_QPA_PLATFORM", "minimal:enable_fonts"}}, {}, "usage.txt"},
         // Named or chosen by default, xcb is the X display, probed alike.
-        PlatformCase{"named_xcb_without_server", {{"QT_QPA_PLATFORM", "xcb"}, {"DISPLAY", ":249"}}, {"128"}, "table_128_span12.txt", ""},
-        PlatformCase{"default_xcb_without_server", {{"DISPLAY", ":249"}}, {"128"}, "table_128_span12.txt", ""},
-        PlatformCase{"xcb_then_offscreen", {{"QT_QPA_PLATFORM", "xcb;offscreen"}, {"DISPLAY", ":249"}}, {"128"}, "table_128_span12.txt", ""},
+        PlatformCase{"named_xcb_without_server", {{"QT_QPA_PLATFORM", "xcb"}, {"DISPLAY", ":249"}}, {"128"}, "table_128_span12.txt"},
+        PlatformCase{"default_xcb_without_server", {{"DISPLAY", ":249"}}, {"128"}, "table_128_span12.txt"},
+        PlatformCase{"xcb_then_offscreen", {{"QT_QPA_PLATFORM", "xcb;offscreen"}, {"DISPLAY", ":249"}}, {"128"}, "table_128_span12.txt"},
         // Qt reads the names in any case, and skips empty parts.
-        PlatformCase{"upper_case_offscreen", {{"QT_QPA_PLATFORM", "OFFSCREEN"}}, {"128"}, "table_128_span12.txt", ""},
-        PlatformCase{"capitalised_minimal", {{"QT_QPA_PLATFORM", "Minimal"}}, {}, "usage.txt", ""},
-        PlatformCase{"leading_colon_offscreen", {{"QT_QPA_PLATFORM", ":offscreen"}}, {"128"}, "table_128_span12.txt", ""},
-        PlatformCase{"upper_case_xcb_without_server", {{"QT_QPA_PLATFORM", "XCB"}, {"DISPLAY", ":249"}}, {"128"}, "table_128_span12.txt", ""},
+        PlatformCase{"upper_case_offscreen", {{"QT_QPA_PLATFORM", "OFFSCREEN"}}, {"128"}, "table_128_span12.txt"},
+        PlatformCase{"capitalised_minimal", {{"QT_QPA_PLATFORM", "Minimal"}}, {}, "usage.txt"},
+        PlatformCase{"leading_colon_offscreen", {{"QT_QPA_PLATFORM", ":offscreen"}}, {"128"}, "table_128_span12.txt"},
+        PlatformCase{"upper_case_xcb_without_server", {{"QT_QPA_PLATFORM", "XCB"}, {"DISPLAY", ":249"}}, {"128"}, "table_128_span12.txt"},
         // A platform Qt has no plugin for is passed over, as Qt passes it
         // over; with none left, the text reports print.
-        PlatformCase{"unknown_platform", {{"QT_QPA_PLATFORM", "no-such-platform"}}, {}, "usage.txt", ""},
-        PlatformCase{"unknown_platform_failed_comparison", {{"QT_QPA_PLATFORM", "no-such-platform"}}, {"0", "170", "--delta"}, "usage.txt", ""},
-        PlatformCase{"unknown_then_offscreen", {{"QT_QPA_PLATFORM", "no-such-platform;offscreen"}}, {"128"}, "table_128_span12.txt", ""},
-        PlatformCase{"wayland_without_compositor", {{"QT_QPA_PLATFORM", "wayland"}, {"XDG_RUNTIME_DIR", "/nonexistent"}}, {"128"}, "table_128_span12.txt", ""},
+        PlatformCase{"unknown_platform", {{"QT_QPA_PLATFORM", "no-such-platform"}}, {}, "usage.txt"},
+        PlatformCase{"unknown_platform_failed_comparison", {{"QT_QPA_PLATFORM", "no-such-platform"}}, {"0", "170", "--delta"}, "usage.txt"},
+        PlatformCase{"unknown_then_offscreen", {{"QT_QPA_PLATFORM", "no-such-platform;offscreen"}}, {"128"}, "table_128_span12.txt"},
+        PlatformCase{"wayland_without_compositor", {{"QT_QPA_PLATFORM", "wayland"}, {"XDG_RUNTIME_DIR", "/nonexistent"}}, {"128"}, "table_128_span12.txt"},
         // Opens, then has no screen to put the window on.
-        PlatformCase{"linuxfb_without_framebuffer", {{"QT_QPA_PLATFORM", "linuxfb:fb=/nonexistent/fb0"}}, {"128"}, "",
-                     "Cannot create window: no screens available"}),
+        PlatformCase{"linuxfb_without_framebuffer", {{"QT_QPA_PLATFORM", "linuxfb:fb=/nonexistent/fb0"}}, {"128"}, "table_128_span12.txt"},
+        PlatformCase{"linuxfb_without_framebuffer_usage", {{"QT_QPA_PLATFORM", "linuxfb:fb=/nonexistent/fb0"}}, {}, "usage.txt"},
+        // Cannot open without their devices (no DRM, no EGL display here).
+        PlatformCase{"eglfs_without_device", {{"QT_QPA_PLATFORM", "eglfs"}}, {"128"}, "table_128_span12.txt"},
+        PlatformCase{"minimalegl_without_device", {{"QT_QPA_PLATFORM", "minimalegl"}}, {}, "usage.txt"},
+        // Shows Vulkan surfaces only, never a widget: it would run with no
+        // window anywhere.
+        PlatformCase{"vkkhrdisplay", {{"QT_QPA_PLATFORM", "vkkhrdisplay"}}, {"128"}, "table_128_span12.txt"},
+        PlatformCase{"vkkhrdisplay_usage", {{"QT_QPA_PLATFORM", "VkKhrDisplay"}}, {}, "usage.txt"}),
     [](const ::testing::TestParamInfo<PlatformCase>& case_info) { return std::string(case_info.param.name); });
 
 TEST(CliWriteFailure, ANonBlockingPipeWaitsForItsSlowReader)
@@ -374,6 +387,85 @@ TEST_F(CliWithDamagedModule, ATruncatedModuleIsNoWindow)
         std::ofstream(module(), std::ios::binary).write(whole.data(), static_cast<std::streamsize>(size));
         expect_table_without_window(std::to_string(size) + " of " + std::to_string(whole.size()) + " bytes");
     }
+}
+
+// Files renamed onto the module's path, over and over, while the program
+// starts: whichever it finds, it loads the file it checked, or none.
+TEST_F(CliWithDamagedModule, AModuleSwappedWhileTheProgramStartsIsNoHarm)
+{
+    const std::string whole = read_file(TEMPOLIFT_GUI_MODULE);
+    const std::filesystem::path good = module().string() + ".good";
+    const std::filesystem::path truncated = module().string() + ".truncated";
+    std::ofstream(good, std::ios::binary).write(whole.data(), static_cast<std::streamsize>(whole.size()));
+    std::ofstream(truncated, std::ios::binary).write(whole.data(), static_cast<std::streamsize>(whole.size() / 3));
+    const std::filesystem::path next = module().string() + ".next";
+    std::atomic<bool> swapping = true;
+    std::thread swapper([&] {
+        for (int turn = 0; swapping; ++turn) {
+            std::filesystem::remove(next);
+            switch (turn % 3) {
+            case 0:
+                std::filesystem::create_hard_link(good, next);
+                break;
+            case 1:
+                std::filesystem::create_hard_link(truncated, next);
+                break;
+            default:
+                mkfifo(next.c_str(), 0600);
+            }
+            std::filesystem::rename(next, module());
+        }
+    });
+    for (int run = 0; run < 200; ++run) {
+        const ProcessResult result = this->run({"128", "0"});
+        EXPECT_EQ(result.signal, 0) << "run " << run;
+        EXPECT_EQ(result.out, golden("table_128_span0.txt")) << "run " << run;
+        EXPECT_EQ(result.exit_code, 0) << "run " << run;
+        if (HasFailure()) {
+            break;
+        }
+    }
+    swapping = false;
+    swapper.join();
+}
+
+// Where a section of an ELF file of this machine's class lies: its offset
+// and size, or nothing when it has none of that name.
+std::optional<std::pair<off_t, off_t>> elf_section(const std::string& file, const std::string& name)
+{
+    Elf64_Ehdr header;
+    std::memcpy(&header, file.data(), sizeof header);
+    const auto section = [&](unsigned i) {
+        Elf64_Shdr entry;
+        std::memcpy(&entry, file.data() + header.e_shoff + i * header.e_shentsize, sizeof entry);
+        return entry;
+    };
+    const Elf64_Shdr names = section(header.e_shstrndx);
+    for (unsigned i = 0; i < header.e_shnum; ++i) {
+        const Elf64_Shdr entry = section(i);
+        if (name == file.c_str() + names.sh_offset + entry.sh_name) {
+            return std::pair{static_cast<off_t>(entry.sh_offset), static_cast<off_t>(entry.sh_size)};
+        }
+    }
+    return std::nullopt;
+}
+
+// Headers that read well, and code that does not: a hole where the code
+// was reads as zeros, which crash whatever runs them.
+TEST_F(CliWithDamagedModule, AModuleWhoseCodeIsGoneIsNoWindow)
+{
+    const std::string whole = read_file(TEMPOLIFT_GUI_MODULE);
+    std::ofstream(module(), std::ios::binary).write(whole.data(), static_cast<std::streamsize>(whole.size()));
+    const auto code = elf_section(whole, ".text");
+    ASSERT_TRUE(code.has_value());
+    const int fd = open(module().c_str(), O_RDWR);
+    ASSERT_GE(fd, 0);
+    const int punched = fallocate(fd, FALLOC_FL_PUNCH_HOLE | FALLOC_FL_KEEP_SIZE, code->first, code->second);
+    close(fd);
+    if (punched != 0) {
+        GTEST_SKIP() << "this file system cannot punch holes";
+    }
+    expect_table_without_window("a hole in its code");
 }
 
 TEST_F(CliWithDamagedModule, AModuleThatIsNoRegularFileIsNoWindow)

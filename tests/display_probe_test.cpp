@@ -155,7 +155,8 @@ PluginCheck installed(std::set<std::string, std::less<>> names)
     return [names = std::move(names)](std::string_view name) { return names.contains(name); };
 }
 
-const PluginCheck debian_qt = installed({"xcb", "wayland", "offscreen", "minimal", "linuxfb", "vnc", "eglfs"});
+const PluginCheck debian_qt =
+    installed({"xcb", "wayland", "offscreen", "minimal", "linuxfb", "vnc", "eglfs", "vkkhrdisplay"});
 const PluginCheck qt_without_wayland = installed({"xcb", "offscreen", "minimal", "linuxfb"});
 
 class DisplayReachable : public DisplayEnvironment {};
@@ -165,6 +166,19 @@ TEST_F(DisplayReachable, ACompositorThatAnswersCounts)
     const FakeCompositor compositor(true);
     use({{"XDG_RUNTIME_DIR", compositor.dir()}, {"WAYLAND_DISPLAY", "wayland-test"}});
     EXPECT_TRUE(display_reachable(debian_qt));
+}
+
+// On a busy machine, finding Qt's plugins can take longer than a server is
+// given to answer; only the server's answer is timed.
+TEST_F(DisplayReachable, ASlowPluginSearchDoesNotUseUpTheServersTime)
+{
+    const FakeCompositor compositor(true);
+    use({{"XDG_RUNTIME_DIR", compositor.dir()}, {"WAYLAND_DISPLAY", "wayland-test"}});
+    const PluginCheck slow_search = [](std::string_view name) {
+        std::this_thread::sleep_for(2 * probe_time_limit);
+        return debian_qt(name);
+    };
+    EXPECT_TRUE(display_reachable(slow_search));
 }
 
 TEST_F(DisplayReachable, ASocketThatNeverAnswersIsNoDisplay)
@@ -200,7 +214,8 @@ TEST_F(DisplayReachable, TheCompositorIsLookedForWhereLibwaylandLooks)
 TEST_F(DisplayReachable, AWindowNobodySeesIsNoDisplay)
 {
     for (const char* platform : {"offscreen", "minimal", "offscreen:size=640x480", "xcb;offscreen", "OFFSCREEN",
-                                 "Minimal", ":offscreen", "no-such-platform;offscreen"}) {
+                                 "Minimal", ":offscreen", "no-such-platform;offscreen", "vkkhrdisplay",
+                                 "VkKhrDisplay", "vkkhrdisplay;linuxfb"}) {
         use({{"QT_QPA_PLATFORM", platform}, {"DISPLAY", ":249"}});
         EXPECT_FALSE(display_reachable(debian_qt)) << platform;
     }

@@ -16,35 +16,41 @@ title="BPM ↔ Demi-tons + Delta"
 status=0
 timeout 20 "$exe" 128 170 x --delta >&- 2>"$work/closed.err" || status=$?
 [ "$status" -eq 1 ] || fail "closed output: status $status, not 1"
-printf 'tempolift: impossible d’écrire sur la sortie standard : Bad file descriptor\n' >"$work/closed.expected"
+printf 'tempolift: impossible d’écrire sur la sortie standard : descripteur de fichier invalide\n' >"$work/closed.expected"
 cmp -s "$work/closed.err" "$work/closed.expected" || fail "closed output: stderr is '$(cat "$work/closed.err")'"
 
-# The server dies under the window: Qt's own line and status 1, nothing else
-# (no sanitizer report in the sanitizer build).
-"$exe" >"$work/died.out" 2>"$work/died.err" &
-app_pid=$!
-if "$tool" wait "$title" 30 >/dev/null 2>"$work/tool.err"; then
-    stop_xvfb
-    status=0
-    wait "$app_pid" || status=$?
-    app_pid=""
-    [ "$status" -eq 1 ] || fail "display died: status $status, not 1; stderr: $(cat "$work/died.err")"
-    grep -q "connection broke" "$work/died.err" || fail "display died: stderr is '$(cat "$work/died.err")'"
-    grep -q "Sanitizer" "$work/died.err" && fail "display died: $(cat "$work/died.err")"
-else
-    fail "the window did not appear: $(cat "$work/tool.err"); stderr: $(cat "$work/died.err")"
-fi
+# The server dies under the window, killed, terminated, or stopped then
+# killed: the French line, Qt's own line under it, and status 1, nothing
+# else (no sanitizer report in the sanitizer build).
 stop_xvfb
+for how in KILL TERM STOP; do
+    start_xvfb "$work"
+    DISPLAY=$xvfb_display "$exe" >"$work/died.out" 2>"$work/died.err" &
+    app_pid=$!
+    if DISPLAY=$xvfb_display "$tool" wait "$title" 30 >/dev/null 2>"$work/tool.err"; then
+        kill -"$how" "$xvfb_pid"
+        [ "$how" = STOP ] && kill -KILL "$xvfb_pid"
+        status=0
+        wait "$app_pid" || status=$?
+        app_pid=""
+        [ "$status" -eq 1 ] || fail "display died ($how): status $status, not 1; stderr: $(cat "$work/died.err")"
+        head -n 1 "$work/died.err" | grep -qxF 'tempolift : la connexion à l’affichage est perdue' ||
+            fail "display died ($how): no French line first; stderr is '$(cat "$work/died.err")'"
+        grep -q "connection broke" "$work/died.err" || fail "display died ($how): stderr is '$(cat "$work/died.err")'"
+        grep -q "Sanitizer" "$work/died.err" && fail "display died ($how): $(cat "$work/died.err")"
+    else
+        fail "the window did not appear: $(cat "$work/tool.err"); stderr: $(cat "$work/died.err")"
+    fi
+    stop_xvfb
+done
 
 # The server dies while the program starts, at staggered moments: before the
-# probe (the table prints), while Qt opens the display or builds the window
-# (the French line and status 1; after Xlib's English line when the
-# connection broke inside XOpenDisplay, before Qt takes Xlib's errors over),
-# or once the window is up (Qt's own line last, status 1). Qt 6.4 reads a
+# probe or while Qt opens the display (no usable display: the table prints),
+# while the window is built or once it is up (a French line first, status
+# 1). Qt 6.4 reads a
 # reply it never checked when the server dies inside its screen set-up
 # (QXcbScreen::updateColorSpaceAndEdid): that crash is caught, and ends with
 # the French line too.
-printf 'tempolift : impossible d’ouvrir la fenêtre\n' >"$work/french.expected"
 for delay in 0.04 0.06 0.08 0.09 0.10 0.11 0.12 0.13 0.14 0.15 0.16 0.17 0.18 0.19 0.20 \
              0.21 0.22 0.23 0.24 0.25 0.26 0.28 0.30 0.35 0.40; do
     start_xvfb "$work"
@@ -59,8 +65,8 @@ for delay in 0.04 0.06 0.08 0.09 0.10 0.11 0.12 0.13 0.14 0.15 0.16 0.17 0.18 0.
     case "$status" in
     0) cmp -s "$work/dying.out" "$golden/table_128_span12.txt" ||
            fail "server died after ${delay} s: status 0 without the table" ;;
-    1) grep -qxF -f "$work/french.expected" "$work/dying.err" || tail -n 1 "$work/dying.err" | grep -q '^The X11 connection broke' ||
-           fail "server died after ${delay} s: stderr is '$(cat "$work/dying.err")'" ;;
+    1) head -n 1 "$work/dying.err" | grep -q '^tempolift : ' ||
+           fail "server died after ${delay} s: no French line first; stderr is '$(cat "$work/dying.err")'" ;;
     *) fail "server died after ${delay} s: status $status; stderr: $(cat "$work/dying.err")" ;;
     esac
 done
@@ -81,5 +87,79 @@ for platform in "" xcb XCB; do
     fi
 done
 stop_xvfb
+
+# A screen the server does not have: no usable display, so the table. Qt
+# told to try Wayland first with no runtime folder: the window on X11, and
+# Qt's complaint about the missing Wayland kept off standard error.
+start_xvfb "$work"
+status=0
+DISPLAY=$xvfb_display.5 timeout 20 "$exe" 128 >"$work/screen.out" 2>"$work/screen.err" || status=$?
+[ "$status" -eq 0 ] || fail "no such screen: status $status, not 0; stderr: $(cat "$work/screen.err")"
+cmp -s "$work/screen.out" "$golden/table_128_span12.txt" || fail "no such screen: the table did not print"
+[ -s "$work/screen.err" ] && fail "no such screen: stderr is '$(cat "$work/screen.err")'"
+DISPLAY=$xvfb_display QT_QPA_PLATFORM='wayland;xcb' XDG_RUNTIME_DIR= "$exe" >/dev/null 2>"$work/quiet.err" &
+app_pid=$!
+if DISPLAY=$xvfb_display "$tool" wait "$title" 30 >/dev/null 2>"$work/tool.err"; then
+    DISPLAY=$xvfb_display "$tool" close "$title"
+    status=0
+    wait "$app_pid" || status=$?
+    app_pid=""
+    [ "$status" -eq 0 ] || fail "wayland then xcb: status $status, not 0"
+    [ -s "$work/quiet.err" ] && fail "wayland then xcb: stderr is '$(cat "$work/quiet.err")'"
+else
+    fail "wayland then xcb: the window did not appear: $(cat "$work/tool.err"); stderr: $(cat "$work/quiet.err")"
+fi
+stop_xvfb
+
+# The window under address-space limits around what it needs to open: the
+# table (no usable display), the window (closed here), or a French line and
+# status 1; never a signal, an English line alone, or a hang. Fontconfig
+# keeps its cache in the scratch folder, so that a run that fails halfway
+# cannot leave the machine's cache empty.
+if ldd "$exe" | grep -q libasan; then
+    echo "SKIP: address-space limits, under AddressSanitizer"
+else
+    mkdir "$work/fontcache"
+    cat >"$work/fonts.conf" <<FONTS
+<?xml version="1.0"?>
+<!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">
+<fontconfig>
+  <dir>/usr/share/fonts</dir>
+  <dir>/usr/local/share/fonts</dir>
+  <cachedir>$work/fontcache</cachedir>
+  <include ignore_missing="yes">/etc/fonts/conf.d</include>
+</fontconfig>
+FONTS
+    start_xvfb "$work"
+    opened=0 failed=0 reported=0
+    for kib in $(seq 88000 1000 112000); do
+        DISPLAY=$xvfb_display FONTCONFIG_FILE=$work/fonts.conf \
+            timeout 60 sh -c 'ulimit -v "$0" && exec "$@"' "$kib" "$exe" 128 >"$work/limit.out" 2>"$work/limit.err" &
+        app_pid=$!
+        while kill -0 "$app_pid" 2>/dev/null; do
+            if DISPLAY=$xvfb_display "$tool" wait "$title" 1 >/dev/null 2>&1; then
+                DISPLAY=$xvfb_display "$tool" close "$title" || true
+                opened=$((opened + 1))
+                break
+            fi
+        done
+        status=0
+        wait "$app_pid" || status=$?
+        app_pid=""
+        case "$status" in
+        0) if [ -s "$work/limit.out" ]; then
+               reported=$((reported + 1))
+               cmp -s "$work/limit.out" "$golden/table_128_span12.txt" || fail "$kib KiB: status 0, and not the table"
+           fi
+           [ -s "$work/limit.err" ] && fail "$kib KiB: status 0, stderr is '$(cat "$work/limit.err")'" ;;
+        1) failed=$((failed + 1))
+           head -n 1 "$work/limit.err" | grep -q '^tempolift : ' ||
+               fail "$kib KiB: no French line first; stderr is '$(cat "$work/limit.err")'" ;;
+        *) fail "$kib KiB: status $status; stderr: $(cat "$work/limit.err")" ;;
+        esac
+    done
+    stop_xvfb
+    echo "address-space limits: $reported tables, $opened windows, $failed French failures"
+fi
 
 finish_checks "display faults: every case ended as expected"

@@ -1,4 +1,4 @@
-// A window module that is not this build's: it exports the two entry points,
+// A window module that is not this build's: it exports the three entry points,
 // with or without an interface version (FOREIGN_ABI_VERSION), and says so on
 // standard output if the executable ever calls it.
 #include <cstdio>
@@ -12,6 +12,11 @@ __attribute__((visibility("default"))) extern const int tempolift_gui_abi_versio
 #endif
 
 __attribute__((visibility("default"))) int tempolift_gui_display_reachable()
+{
+    return 1;
+}
+
+__attribute__((visibility("default"))) int tempolift_gui_open_display(int)
 {
     return 1;
 }

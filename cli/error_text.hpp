@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string>
+
+namespace tempolift {
+
+// Why a system call failed, for the end of a French line: in French for the
+// errors a user meets when writing (a full disk, a closed descriptor, a
+// failing device, a reader gone, a refused permission...), the system's own
+// text for the rest.
+std::string error_text(int error);
+
+}  // namespace tempolift

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <optional>
+
+#include "interface/gui_module.h"
+
+namespace tempolift {
+
+// The window module's entry points, from a module of this very interface.
+struct GuiModule {
+    tempolift_gui_display_reachable_fn display_reachable;
+    tempolift_gui_open_display_fn open_display;
+    tempolift_gui_run_fn run;
+};
+
+// Loads the window module from beside the executable, or from its folder
+// once installed; nothing when there is none, or one of another build.
+std::optional<GuiModule> load_gui_module();
+
+// Whether the environment names a display at all: without one there is no
+// display to probe, and loading Qt to find that out would cost every text
+// report a good part of its run time.
+bool display_named();
+
+}  // namespace tempolift
