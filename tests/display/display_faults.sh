@@ -114,27 +114,15 @@ stop_xvfb
 # The window under address-space limits around what it needs to open: the
 # table (no usable display), the window (closed here), or a French line and
 # status 1; never a signal, an English line alone, or a hang. Fontconfig
-# keeps its cache in the scratch folder, so that a run that fails halfway
-# cannot leave the machine's cache empty.
+# writes its cache into the session's scratch folder (session.sh), so that a
+# run that fails halfway cannot leave the machine's cache empty.
 if ldd "$exe" | grep -q libasan; then
     echo "SKIP: address-space limits, under AddressSanitizer"
 else
-    mkdir "$work/fontcache"
-    cat >"$work/fonts.conf" <<FONTS
-<?xml version="1.0"?>
-<!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">
-<fontconfig>
-  <dir>/usr/share/fonts</dir>
-  <dir>/usr/local/share/fonts</dir>
-  <cachedir>$work/fontcache</cachedir>
-  <include ignore_missing="yes">/etc/fonts/conf.d</include>
-</fontconfig>
-FONTS
     start_xvfb "$work"
     opened=0 failed=0 reported=0
     for kib in $(seq 88000 1000 112000); do
-        DISPLAY=$xvfb_display FONTCONFIG_FILE=$work/fonts.conf \
-            timeout 60 sh -c 'ulimit -v "$0" && exec "$@"' "$kib" "$exe" 128 >"$work/limit.out" 2>"$work/limit.err" &
+        DISPLAY=$xvfb_display timeout 60 sh -c 'ulimit -v "$0" && exec "$@"' "$kib" "$exe" 128 >"$work/limit.out" 2>"$work/limit.err" &
         app_pid=$!
         while kill -0 "$app_pid" 2>/dev/null; do
             if DISPLAY=$xvfb_display "$tool" wait "$title" 1 >/dev/null 2>&1; then
