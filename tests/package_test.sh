@@ -130,17 +130,11 @@ changelog_version=$(gzip -dc "$root/usr/share/doc/tempolift/changelog.gz" | dpkg
 
 if [ -n "$window_module" ]; then
     [ -f "$root/usr/$window_module" ] || fail "the package lacks the window module usr/$window_module"
-    # The packaged executable must find its module relative to itself: with a
-    # platform Qt has but cannot make the window on (linuxfb without a
-    # framebuffer), a loaded module says so in one line and exits 1, while a
-    # module not found would print the usage text instead.
-    QT_QPA_PLATFORM=linuxfb:fb=/nonexistent/fb0 "$root/usr/bin/tempolift" >"$work/module.out" 2>"$work/module.err" &&
-        fail "the packaged executable did not reach its window module: $(cat "$work/module.out")"
-    grep -q "^tempolift : impossible d’ouvrir la fenêtre" "$work/module.err" ||
-        fail "the packaged window module did not start Qt: $(cat "$work/module.err")"
 fi
 
 # A desktop matches a window to its menu entry by the class part of WM_CLASS.
+# The window also shows that the packaged executable found its module
+# relative to itself: without it, it would print the usage text.
 if [ -n "$window_tool" ]; then
     title="BPM ↔ Demi-tons + Delta"
     start_xvfb "$work" || exit 1

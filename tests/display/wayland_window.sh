@@ -55,30 +55,19 @@ stop_weston() {
 }
 
 # window_opens_and_closes NAME VARIABLE=VALUE...: the window shows up on
-# weston with its title and a drawn buffer (as libwayland's trace of the
-# program's requests tells), closes when weston asks it to, and the program
-# ends with status 0 and nothing on its outputs but the trace.
+# weston with its title and a drawn buffer (weston's list of views holds
+# only windows it has drawn, and its module logs their titles as it closes
+# them), closes when weston asks it to, and the program ends with status 0
+# and nothing on its outputs.
 window_opens_and_closes() {
     name=$1
     shift
-    env "$@" WAYLAND_DEBUG=client "$exe" >"$work/app.out" 2>"$work/app.err" &
+    env "$@" "$exe" >"$work/app.out" 2>"$work/app.err" &
     app_pid=$!
+    # Asked until it goes: the first requests may come before weston has
+    # drawn the window.
     tries=0
-    until grep -qF "set_title(\"$title\")" "$work/app.err" && grep -q 'attach(wl_buffer@' "$work/app.err"; do
-        tries=$((tries + 1))
-        if [ "$tries" -gt 300 ] || ! kill -0 "$app_pid" 2>/dev/null; then
-            fail "$name: no window; $(grep -v '^\[' "$work/app.err" | head -5)"
-            kill "$app_pid" 2>/dev/null || true
-            wait "$app_pid" 2>/dev/null || true
-            app_pid=""
-            return
-        fi
-        sleep 0.05
-    done
-    # Asked again until it goes, in case the first request came before
-    # weston had mapped the window.
-    tries=0
-    while kill -0 "$app_pid" 2>/dev/null && [ "$tries" -lt 40 ]; do
+    while kill -0 "$app_pid" 2>/dev/null && [ "$tries" -lt 240 ]; do
         kill -USR1 "$weston_pid"
         sleep 0.25
         tries=$((tries + 1))
@@ -87,13 +76,13 @@ window_opens_and_closes() {
     kill -0 "$app_pid" 2>/dev/null && kill "$app_pid"
     wait "$app_pid" || status=$?
     app_pid=""
-    [ "$status" -eq 0 ] || fail "$name: status $status; $(grep -v '^\[' "$work/app.err" | head -5)"
+    [ "$status" -eq 0 ] || fail "$name: status $status; $(head -5 "$work/app.err")"
     grep -qF "closing the window \"$title\"" "$work/weston.log" || fail "$name: weston closed no window of that title"
     if [ -s "$work/app.out" ]; then
         fail "$name: standard output is '$(cat "$work/app.out")'"
     fi
-    if grep -v '^\[' "$work/app.err" >"$work/app.messages"; then
-        fail "$name: standard error is '$(cat "$work/app.messages")'"
+    if [ -s "$work/app.err" ]; then
+        fail "$name: standard error is '$(cat "$work/app.err")'"
     fi
 }
 
