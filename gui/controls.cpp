@@ -17,7 +17,8 @@ QLabel* make_field_label(const QString& text, QWidget* field, QWidget* parent)
 {
     auto* label = new QLabel(text, parent);
     label->setBuddy(field);
-    field->setAccessibleName(text);
+    // The access key's & is no part of the name.
+    field->setAccessibleName(QString(text).remove(QLatin1Char('&')));
     return label;
 }
 

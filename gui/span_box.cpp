@@ -5,6 +5,8 @@
 #include <QPainter>
 #include <QPolygonF>
 #include <QStyleOptionSpinBox>
+#include <algorithm>
+#include <limits>
 
 #include "calc/number_reader.hpp"
 #include "entry_width.hpp"
@@ -85,6 +87,16 @@ void SpanBox::set_value_from_readers(int value)
     set_text_value(QString::number(value));
 }
 
+int SpanBox::minimum_for_readers() const
+{
+    return std::min(static_cast<int>(minimum), value_for_readers());
+}
+
+int SpanBox::maximum_for_readers() const
+{
+    return std::max(static_cast<int>(maximum), value_for_readers());
+}
+
 QAbstractSpinBox::StepEnabled SpanBox::stepEnabled() const
 {
     // An arrow is live while pressing it would change what is shown.
@@ -108,18 +120,36 @@ void SpanBox::keyPressEvent(QKeyEvent* event)
     QAbstractSpinBox::keyPressEvent(event);
 }
 
+void SpanBox::focusInEvent(QFocusEvent* event)
+{
+    QAbstractSpinBox::focusInEvent(event);
+    // Qt selects the text from its end back to its start, which leaves the
+    // caret at the start, drawn over the selection in its inverse (orange on
+    // the blue); selected the other way, the caret sits after the text. An
+    // access key selects it too, as Tab does.
+    const Qt::FocusReason reason = event->reason();
+    if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason) {
+        lineEdit()->selectAll();
+    }
+}
+
 void SpanBox::paintEvent(QPaintEvent*)
 {
     // The field's colour behind the text and the arrows, and the entries'
-    // one-pixel border, in the focus colour while the box has the keyboard;
-    // the text itself is the line edit's, caret included.
+    // border, in the focus colour while the box has the keyboard; the text
+    // itself is the line edit's, caret included.
     QStyleOptionSpinBox option;
     initStyleOption(&option);
     QPainter painter(this);
     painter.fillRect(rect(), QColor(QLatin1String(palette::field)));
     if (hasFocus()) {
-        painter.setPen(QColor(QLatin1String(palette::focus)));
-        painter.drawRect(rect().adjusted(0, 0, -1, -1));
+        const int line = palette::focus_line;
+        const QColor focus(QLatin1String(palette::focus));
+        const QRect box = rect();
+        painter.fillRect(QRect(box.left(), box.top(), box.width(), line), focus);
+        painter.fillRect(QRect(box.left(), box.bottom() - line + 1, box.width(), line), focus);
+        painter.fillRect(QRect(box.left(), box.top(), line, box.height()), focus);
+        painter.fillRect(QRect(box.right() - line + 1, box.top(), line, box.height()), focus);
     }
     painter.setRenderHint(QPainter::Antialiasing);
     const StepEnabled enabled = stepEnabled();
@@ -141,7 +171,8 @@ void SpanBox::changeEvent(QEvent* event)
 
 void SpanBox::inset_text_field()
 {
-    const QRect inside = rect().adjusted(1, 1, -1, -1);
+    const int line = palette::focus_line;
+    const QRect inside = rect().adjusted(line, line, -line, -line);
     lineEdit()->setGeometry(lineEdit()->geometry().intersected(inside));
 }
 

@@ -10,6 +10,8 @@
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QTest>
+#include <QScreen>
+#include <QStyleOptionViewItem>
 #include <QToolTip>
 
 #include "gui/shift_table_model.hpp"
@@ -131,7 +133,7 @@ TEST_F(TableViewTest, TheKeyboardSelectsCopiesAndMovesByRows)
     EXPECT_EQ(first_shown_row() + shown_rows(), 25);
 }
 
-TEST_F(TableViewTest, AValueTooLongForItsCellShowsWholeInATooltip)
+TEST_F(TableViewTest, AValueTooLongForItsCellKeepsItsMagnitudeAndShowsWholeInATooltip)
 {
     refill("1e300", "1");
     ASSERT_EQ(panel().table_model()->rowCount(), 3);
@@ -144,7 +146,27 @@ TEST_F(TableViewTest, AValueTooLongForItsCellShowsWholeInATooltip)
     const QString tempo = panel().table_model()->index(1, 3).data().toString();
     ASSERT_GT(tempo.size(), 300);
     EXPECT_EQ(tooltip_over(1, 0), QString()) << "a short value needs no tooltip";
-    EXPECT_EQ(tooltip_over(1, 3), tempo);
+    // Whole, in lines that fit within the screen.
+    const QString tooltip = tooltip_over(1, 3);
+    EXPECT_EQ(QString(tooltip).remove('\n'), tempo);
+    EXPECT_GT(tooltip.count('\n'), 2);
+    const QFontMetrics metrics(QToolTip::font());
+    for (const QString& line : tooltip.split('\n')) {
+        EXPECT_LE(metrics.horizontalAdvance(line), view().screen()->availableGeometry().width() / 2);
+    }
+
+    // In its cell, its first digits and its last ones with the decimals, an
+    // ellipsis between: not a short number.
+    const QStyleOptionViewItem option = [&] {
+        QStyleOptionViewItem o;
+        o.initFrom(view().viewport());
+        return o;
+    }();
+    const QRect cell = view().visualRect(panel().table_model()->index(1, 3));
+    const QString shown = option.fontMetrics.elidedText(tempo, view().textElideMode(), cell.width() - 8);
+    EXPECT_TRUE(shown.startsWith(tempo.left(4))) << shown.toStdString();
+    EXPECT_TRUE(shown.endsWith(tempo.right(6))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QChar(0x2026))) << shown.toStdString();
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 
 #include "gui/comparison_panel.hpp"
@@ -146,17 +147,28 @@ TEST_F(WindowShellTest, ADamagedImageShowsTheReadersMessage)
     EXPECT_TRUE(banner_label().pixmap().isNull());
 }
 
-TEST_F(WindowShellTest, TheWholeReportStaysInSightAndTheTableKeepsItsRows)
+TEST_F(WindowShellTest, TheWholeReportStaysInSightAndTheTableTakesTheExtraHeight)
 {
     // At the initial size the table gives up rows so that the comparison's
-    // twelve lines fit; a taller window gives the table its sixteen rows.
+    // twelve lines fit; a taller window gives its height to the table, and
+    // the report keeps the height of its twelve lines, no blank below them.
     ShiftTableView& table = *window().table_panel()->table_view();
     const ResultArea& result = *window().comparison_panel()->result_area();
-    EXPECT_GE(result.height(), result.minimumSizeHint().height());
+    const int twelve_lines = result.height_for_lines(ResultArea::report_lines);
+    EXPECT_EQ(result.height(), twelve_lines);
     EXPECT_GE(table.height(), table.minimumSizeHint().height());
-    window().resize(620, 1000);
-    QApplication::processEvents();
-    EXPECT_EQ(table.height(), table.sizeHint().height());
+    // Each 22 pixels more is a row more: 10 rows at 700 pixels, 23 at 980
+    // (once 16, with 190 pixels of blank below the report).
+    const struct {
+        int height;
+        int rows;
+    } cases[] = {{700, 10}, {980, 23}, {1100, 28}};
+    for (const auto& c : cases) {
+        window().resize(1200, c.height);
+        QApplication::processEvents();
+        EXPECT_EQ(result.height(), twelve_lines) << c.height;
+        EXPECT_EQ(table.viewport()->height() / ShiftTableView::row_height, c.rows) << c.height;
+    }
 }
 
 TEST_F(WindowShellTest, TheTableShowsWholeRowsAtAnyHeight)
@@ -170,8 +182,10 @@ TEST_F(WindowShellTest, TheTableShowsWholeRowsAtAnyHeight)
         const int body = table.viewport()->height();
         EXPECT_EQ(body % ShiftTableView::row_height, 0) << height;
         EXPECT_GE(body, ShiftTableView::fewest_visible_rows * ShiftTableView::row_height) << height;
-        EXPECT_LT(table.parentWidget()->height() - table.height(), ShiftTableView::row_height) << height;
-        EXPECT_EQ(table.y(), 0) << height;
+        // Between the table and the button below it: the layout's 8 pixels,
+        // and less than a row.
+        const int gap = window().table_panel()->copy_button()->y() - table.geometry().bottom() - 1;
+        EXPECT_LT(gap - 8, ShiftTableView::row_height) << height;
         table.scrollToBottom();
         EXPECT_EQ(table.rowViewportPosition(table.rowAt(0)), 0) << height;
         EXPECT_EQ(table.rowViewportPosition(24) + ShiftTableView::row_height, body) << height;
@@ -179,7 +193,7 @@ TEST_F(WindowShellTest, TheTableShowsWholeRowsAtAnyHeight)
     }
     window().resize(620, 700);
     QApplication::processEvents();
-    EXPECT_EQ(table.viewport()->height(), 11 * ShiftTableView::row_height);
+    EXPECT_EQ(table.viewport()->height(), 10 * ShiftTableView::row_height);
 }
 
 }  // namespace
