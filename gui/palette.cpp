@@ -12,8 +12,7 @@ QString window_style_sheet()
     // a border two pixels wide in its own colour, which turns to the focus
     // colour while it has the keyboard, so that nothing moves. Inside it,
     // a pixel of the control's own colour keeps a selection off the line.
-    // A selection the keyboard has left turns grey: Qt paints text that way
-    // from the palette's inactive colours, which the :!active rules set.
+    // A selection the keyboard has left turns grey, as the table's does.
     QString sheet = QStringLiteral(
         "QMessageBox, QFrame, QLabel { background: {background}; color: {text}; }"
         "QGroupBox { border: 1px solid {button}; margin-top: 1ex; }"
@@ -27,7 +26,7 @@ QString window_style_sheet()
         "QPushButton:focus { border-color: {focus}; }"
         "QTableView, QPlainTextEdit { background: {body}; color: {text}; border: 2px solid {body}; padding: 1px;"
         " selection-background-color: {selection}; selection-color: {selection_text}; }"
-        "QPlainTextEdit:!active { selection-background-color: {resting_selection}; selection-color: {text}; }"
+        "QPlainTextEdit:!focus { selection-background-color: {resting_selection}; selection-color: {text}; }"
         "QTableView:focus, QPlainTextEdit:focus { border-color: {focus}; }"
         "QHeaderView { background: {field}; }"
         "QHeaderView::section { background: {field}; color: {text}; border: none; padding: 3px; }"

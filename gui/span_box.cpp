@@ -20,7 +20,11 @@ namespace {
 void draw_arrow(QPainter& painter, const QWidget& box, const QStyleOptionSpinBox& option, QStyle::SubControl arrow,
                 bool live)
 {
-    const QRect area = box.style()->subControlRect(QStyle::CC_SpinBox, &option, arrow, &box);
+    // Inside the border, so that neither the press nor the arrow covers the focus line.
+    const int edge = palette::focus_line;
+    const QRect area = box.style()
+                           ->subControlRect(QStyle::CC_SpinBox, &option, arrow, &box)
+                           .intersected(box.rect().adjusted(edge, edge, -edge, -edge));
     if (option.activeSubControls == arrow && (option.state & QStyle::State_Sunken)) {
         painter.fillRect(area, QColor(QLatin1String(palette::button)));
     }
@@ -123,10 +127,9 @@ void SpanBox::keyPressEvent(QKeyEvent* event)
 void SpanBox::focusInEvent(QFocusEvent* event)
 {
     QAbstractSpinBox::focusInEvent(event);
-    // Qt selects the text from its end back to its start, which leaves the
-    // caret at the start, drawn over the selection in its inverse (orange on
-    // the blue); selected the other way, the caret sits after the text. An
-    // access key selects it too, as Tab does.
+    // An access key selects the text too, as Tab does, and both leave the
+    // caret after it, as in the other fields (Qt's spin box selects from the
+    // end back to the start).
     const Qt::FocusReason reason = event->reason();
     if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason) {
         lineEdit()->selectAll();
@@ -171,8 +174,9 @@ void SpanBox::changeEvent(QEvent* event)
 
 void SpanBox::inset_text_field()
 {
-    const int line = palette::focus_line;
-    const QRect inside = rect().adjusted(line, line, -line, -line);
+    // A pixel of the field's colour between the focus line and a selection.
+    const int edge = palette::focus_line + 1;
+    const QRect inside = rect().adjusted(edge, edge, -edge, -edge);
     lineEdit()->setGeometry(lineEdit()->geometry().intersected(inside));
 }
 

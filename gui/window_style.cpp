@@ -89,6 +89,11 @@ int WindowStyle::styleHint(StyleHint hint, const QStyleOption* option, const QWi
     if (hint == SH_UnderlineShortcut) {
         return alt_held_ ? 1 : 0;
     }
+    // Qt draws the caret by inverting what is under it, which on a selection
+    // is an orange line on the blue: the caret hides while text is selected.
+    if (hint == SH_BlinkCursorWhenTextSelected) {
+        return 0;
+    }
     return QProxyStyle::styleHint(hint, option, widget, returned);
 }
 

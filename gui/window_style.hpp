@@ -8,7 +8,7 @@ namespace tempolift {
 // scale they are shown at: Fusion's own are small pictures, blurred once a
 // screen scales them up by 1.5 or 2. The letters of the access keys are
 // underlined only while Alt is held, as on Windows: the texts read as they
-// are written the rest of the time.
+// are written the rest of the time. The caret hides while text is selected.
 class WindowStyle : public QProxyStyle {
     Q_OBJECT
 

@@ -114,6 +114,28 @@ TEST_F(WindowShellTest, ShowsTheHeaderImage)
     EXPECT_TRUE(banner_label().text().isEmpty());
 }
 
+TEST_F(WindowShellTest, TheHeaderImageIsDrawnForTheScreensScale)
+{
+    // The image states three times the screen's resolution: its natural size
+    // is a third of its pixels, and each scale gets a pixel for each of its
+    // own, at that size.
+    const QImage image(QStringLiteral(TEMPOLIFT_TEST_IMAGE));
+    ASSERT_EQ(image.size(), QSize(1260, 96));
+    for (const qreal scale : {1.0, 1.5, 2.0, 3.0}) {
+        const QPixmap picture = HeaderBanner::picture_for_scale(image, scale);
+        EXPECT_EQ(picture.deviceIndependentSize(), QSizeF(420, 32)) << scale;
+        EXPECT_EQ(picture.size(), QSize(qRound(420 * scale), qRound(32 * scale))) << scale;
+    }
+    EXPECT_EQ(banner_label().pixmap().deviceIndependentSize(), QSizeF(420, 32));
+    EXPECT_EQ(banner_label().sizeHint().height(), 32);
+    // An image that states no finer resolution than the screen's shows at
+    // its own size, pixel for pixel at a scale of 1.
+    QImage plain(300, 20, QImage::Format_RGB32);
+    plain.fill(Qt::red);
+    EXPECT_EQ(HeaderBanner::picture_for_scale(plain, 1.0).size(), QSize(300, 20));
+    EXPECT_EQ(HeaderBanner::picture_for_scale(plain, 2.0).deviceIndependentSize(), QSizeF(300, 20));
+}
+
 TEST_F(WindowShellTest, MissingImageShowsThePlaceholderAndThePath)
 {
     make_window(QStringLiteral("tempolift.png"));
