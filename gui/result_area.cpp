@@ -19,16 +19,20 @@ ResultArea::ResultArea(QWidget* parent) : QPlainTextEdit(parent)
     setLineWrapMode(QPlainTextEdit::NoWrap);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Maximum);
     connect(verticalScrollBar(), &QScrollBar::rangeChanged, this, &ResultArea::hold_scroll_range);
+    connect(horizontalScrollBar(), &QScrollBar::rangeChanged, this, &ResultArea::note_long_lines);
+    // A new report is laid out after this signal, and its range set then.
+    connect(this, &QPlainTextEdit::textChanged, this, &ResultArea::hold_scroll_range, Qt::QueuedConnection);
 }
 
 int ResultArea::height_for_lines(int lines) const
 {
-    // Lines as the text lays them out, in fractions of a pixel; the pixel Qt
-    // keeps below them; room as well for the scroll bar that long lines
-    // bring, so that it never covers the last one.
-    const int text = static_cast<int>(std::ceil(QFontMetricsF(font()).lineSpacing() * lines)) + 1;
+    // Lines as the text lays them out, in fractions of a pixel; room as well
+    // for the scroll bar that lines too long for the area bring, so that it
+    // never covers the last one.
+    const int text = static_cast<int>(std::ceil(QFontMetricsF(font()).lineSpacing() * lines));
     const int margins = 2 * (static_cast<int>(document()->documentMargin()) + frameWidth());
-    return text + margins + horizontalScrollBar()->sizeHint().height();
+    const int long_lines = has_long_lines_ ? horizontalScrollBar()->sizeHint().height() : 0;
+    return text + margins + long_lines;
 }
 
 QSize ResultArea::sizeHint() const
@@ -47,16 +51,48 @@ void ResultArea::set_fewest_lines(int lines)
     updateGeometry();
 }
 
+void ResultArea::showEvent(QShowEvent* event)
+{
+    QPlainTextEdit::showEvent(event);
+    note_long_lines();
+    hold_scroll_range();
+}
+
+void ResultArea::resizeEvent(QResizeEvent* event)
+{
+    // Qt keeps its range when only the height changed; the one here depends on it.
+    QPlainTextEdit::resizeEvent(event);
+    hold_scroll_range();
+}
+
+void ResultArea::note_long_lines()
+{
+    // Until the area is shown its width means nothing.
+    const bool long_lines = isVisible() && horizontalScrollBar()->maximum() > 0;
+    if (long_lines != has_long_lines_) {
+        has_long_lines_ = long_lines;
+        updateGeometry();
+    }
+}
+
 void ResultArea::hold_scroll_range()
 {
     // Qt's range lets the text's last line reach the bottom of the area; when
     // that line is the empty one after the report's last line break, the
-    // range stops one line short of it. (The scroll bar counts lines here.)
-    QScrollBar* bar = verticalScrollBar();
+    // range stops where the last line of the report is in sight. (The
+    // scroll bar counts lines here.)
     const QTextBlock last = document()->lastBlock();
-    if (bar->maximum() > 0 && last.isValid() && last.text().isEmpty() && last.previous().isValid()) {
+    if (!last.isValid() || !last.text().isEmpty() || !last.previous().isValid()) {
+        return;
+    }
+    const int text_lines = document()->lineCount() - 1;
+    const qreal room = viewport()->height() - document()->documentMargin();
+    const int in_sight = std::max(1, static_cast<int>(room / QFontMetricsF(font()).lineSpacing()));
+    QScrollBar* bar = verticalScrollBar();
+    const int furthest = std::max(0, text_lines - in_sight);
+    if (bar->maximum() > furthest) {
         const QSignalBlocker quiet(bar);
-        bar->setMaximum(bar->maximum() - 1);
+        bar->setMaximum(furthest);
     }
 }
 

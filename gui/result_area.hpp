@@ -10,7 +10,8 @@ namespace tempolift {
 // last line makes one more, empty line, which is never scrolled to. Where
 // the screen is too short for the window's least height, the window may make
 // the area shorter (set_fewest_lines), and a scroll bar then reaches the rest.
-// Another scroll bar shows only for lines too long for it.
+// Another scroll bar shows only for lines too long for it (a tempo of 300
+// digits), and the area grows by its height then.
 class ResultArea : public QPlainTextEdit {
     Q_OBJECT
 
@@ -28,11 +29,17 @@ public:
 
     int height_for_lines(int lines) const;
 
+protected:
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
 private slots:
     void hold_scroll_range();
+    void note_long_lines();
 
 private:
     int fewest_lines_ = report_lines;
+    bool has_long_lines_ = false;
 };
 
 }  // namespace tempolift

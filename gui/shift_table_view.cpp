@@ -325,6 +325,20 @@ void ShiftTableView::contextMenuEvent(QContextMenuEvent* event)
     event->accept();
 }
 
+void ShiftTableView::currentChanged(const QModelIndex& current, const QModelIndex& previous)
+{
+    QTableView::currentChanged(current, previous);
+    // Qt repaints the cells that changed; the outline goes round whole rows.
+    viewport()->update();
+}
+
+void ShiftTableView::selectionChanged(const QItemSelection& selected, const QItemSelection& deselected)
+{
+    QTableView::selectionChanged(selected, deselected);
+    // A choice of one row or of several: the outline comes or goes.
+    viewport()->update();
+}
+
 void ShiftTableView::paintEvent(QPaintEvent* event)
 {
     // The outline shows which end of a choice of several rows moves next; a

@@ -386,9 +386,15 @@ TEST_F(KeyboardTest, TheReportNeverScrollsPastItsTextAndItsSelectionGreysWithout
     ASSERT_LT(report.height(), report.height_for_lines(ResultArea::report_lines));
     focus_on(&report);
     press(Qt::Key_End, Qt::ControlModifier);
-    const int lines_in_sight = report.verticalScrollBar()->pageStep();
     EXPECT_TRUE(report.verticalScrollBar()->isVisible());
-    EXPECT_EQ(report.verticalScrollBar()->value(), ResultArea::report_lines - lines_in_sight);
+    EXPECT_EQ(report.verticalScrollBar()->value(), report.verticalScrollBar()->maximum());
+    const QRect last_line = report.cursorRect(QTextCursor(report.document()->findBlockByNumber(11)));
+    EXPECT_GE(last_line.top(), 0);
+    EXPECT_LE(last_line.bottom(), report.viewport()->height());
+    const QRect first_in_sight =
+        report.cursorRect(QTextCursor(report.document()->findBlockByNumber(report.verticalScrollBar()->value())));
+    EXPECT_GE(first_in_sight.top(), 0);
+    EXPECT_LT(first_in_sight.top(), 8) << "no blank line below the last one";
     report.set_fewest_lines(ResultArea::report_lines);
 }
 

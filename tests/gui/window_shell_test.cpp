@@ -179,12 +179,12 @@ TEST_F(WindowShellTest, TheWholeReportStaysInSightAndTheTableTakesTheExtraHeight
     const int twelve_lines = result.height_for_lines(ResultArea::report_lines);
     EXPECT_EQ(result.height(), twelve_lines);
     EXPECT_GE(table.height(), table.minimumSizeHint().height());
-    // Each 22 pixels more is a row more: 10 rows at 700 pixels, 23 at 980
+    // Each 22 pixels more is a row more: 11 rows at 700 pixels, 23 at 980
     // (once 16, with 190 pixels of blank below the report).
     const struct {
         int height;
         int rows;
-    } cases[] = {{700, 10}, {980, 23}, {1100, 28}};
+    } cases[] = {{700, 11}, {980, 23}, {1100, 29}};
     for (const auto& c : cases) {
         window().resize(1200, c.height);
         QApplication::processEvents();
@@ -215,7 +215,7 @@ TEST_F(WindowShellTest, TheTableShowsWholeRowsAtAnyHeight)
     }
     window().resize(620, 700);
     QApplication::processEvents();
-    EXPECT_EQ(table.viewport()->height(), 10 * ShiftTableView::row_height);
+    EXPECT_EQ(table.viewport()->height(), 11 * ShiftTableView::row_height);
 }
 
 }  // namespace
