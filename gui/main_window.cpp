@@ -85,15 +85,24 @@ MainWindow::MainWindow(const QString& image_path, QWidget* parent) : QWidget(par
         if (short_by > 0) {
             const int line = report.fontMetrics().lineSpacing();
             report.set_fewest_lines(ResultArea::report_lines - (short_by + line - 1) / line);
+            // The layouts keep the sizes they read: read them again.
+            comparison_panel_->layout()->invalidate();
+            comparison_panel_->updateGeometry();
+            blocks->invalidate();
         }
         const QSize least = blocks->minimumSize();
         scrolls = least.width() > room.width() || least.height() > room.height();
     }
     if (scrolls) {
+        // Black behind the blocks too; Tab, not a click, brings the keyboard
+        // into view (the scroll area follows it).
         auto* body = new QWidget;
+        body->setPalette(black);
+        body->setAutoFillBackground(true);
         body->setLayout(blocks);
         auto* scroller = new QScrollArea(this);
         scroller->setFrameShape(QFrame::NoFrame);
+        scroller->setFocusPolicy(Qt::NoFocus);
         scroller->setWidgetResizable(true);
         scroller->setWidget(body);
         scroller->setAccessibleName(windowTitle());
