@@ -7,6 +7,7 @@
 #include <QScrollArea>
 
 #include "comparison_panel.hpp"
+#include "controls.hpp"
 #include "header_banner.hpp"
 #include "palette.hpp"
 #include "result_area.hpp"
@@ -105,7 +106,8 @@ MainWindow::MainWindow(const QString& image_path, QWidget* parent) : QWidget(par
         scroller->setFocusPolicy(Qt::NoFocus);
         scroller->setWidgetResizable(true);
         scroller->setWidget(body);
-        scroller->setAccessibleName(windowTitle());
+        scroller->setAccessibleName(QStringLiteral("Contenu de la fenêtre"));
+        name_scroll_area_parts(scroller);
         auto* whole = new QVBoxLayout(this);
         whole->setContentsMargins(0, 0, 0, 0);
         whole->addWidget(scroller);

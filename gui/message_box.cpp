@@ -1,5 +1,6 @@
 #include "message_box.hpp"
 
+#include <QDialogButtonBox>
 #include <QLabel>
 #include <QScreen>
 #include <QStringList>
@@ -20,6 +21,12 @@ void show_message(QWidget* parent, QMessageBox::Icon icon, const QString& title,
         const int room = box.screen() != nullptr ? box.screen()->availableGeometry().width() - 120 : widest;
         label->setMinimumWidth(std::min(widest + 4, room));
         label->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    }
+    // Qt's row of buttons hands the keyboard to its button as its proxy, and so
+    // reads as focused too; the button alone takes it here, and the row is named.
+    if (auto* buttons = box.findChild<QDialogButtonBox*>()) {
+        buttons->setFocusProxy(nullptr);
+        buttons->setAccessibleName(QStringLiteral("Boutons"));
     }
     if (auto* sign = box.findChild<QLabel*>(QStringLiteral("qt_msgboxex_icon_label"))) {
         sign->setAccessibleName(icon == QMessageBox::Critical ? QStringLiteral("Erreur")

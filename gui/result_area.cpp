@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "controls.hpp"
+
 namespace tempolift {
 
 ResultArea::ResultArea(QWidget* parent) : QPlainTextEdit(parent)
@@ -18,6 +20,7 @@ ResultArea::ResultArea(QWidget* parent) : QPlainTextEdit(parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setLineWrapMode(QPlainTextEdit::NoWrap);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Maximum);
+    name_scroll_area_parts(this);
     connect(verticalScrollBar(), &QScrollBar::rangeChanged, this, &ResultArea::hold_scroll_range);
     connect(horizontalScrollBar(), &QScrollBar::rangeChanged, this, &ResultArea::note_long_lines);
     // A new report is laid out after this signal, and its range set then.
