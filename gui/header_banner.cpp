@@ -1,6 +1,8 @@
 #include "header_banner.hpp"
 
+#include <QCryptographicHash>
 #include <QEvent>
+#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QPixmap>
@@ -71,16 +73,33 @@ void HeaderBanner::_load_header_image(const QString& path)
         return;
     }
     image_ = image;
+    path_ = path;
     setStyleSheet(QString());
     show_image();
     // A screen reader names the picture; a placeholder speaks for itself.
     setAccessibleName(QStringLiteral("Bannière tempolift"));
 }
 
+QPixmap HeaderBanner::picture(qreal scale) const
+{
+    if (scale > 1) {
+        QFile file(path_);
+        if (file.open(QIODevice::ReadOnly) &&
+            QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256).toHex() ==
+                QByteArrayLiteral(TEMPOLIFT_HEADER_IMAGE_SHA256)) {
+            const QImage finer(QStringLiteral(":/tempolift/tempolift@3x.png"));
+            if (!finer.isNull()) {
+                return picture_for_scale(finer, scale);
+            }
+        }
+    }
+    return picture_for_scale(image_, scale);
+}
+
 void HeaderBanner::show_image()
 {
     if (!image_.isNull()) {
-        setPixmap(picture_for_scale(image_, devicePixelRatioF()));
+        setPixmap(picture(devicePixelRatioF()));
     }
 }
 

@@ -23,9 +23,14 @@ public:
     // natural size is its pixels divided by its own scale: 3 for a file that
     // states 288 dots per inch (three times 96), 1 for one that states no
     // more than 96. The picture has that size in the window's units and a
-    // pixel for each of the screen's, made from the image's own, so that it
-    // stays as sharp as the text beside it at any scale.
+    // pixel for each of the screen's, made from the image's own.
     static QPixmap picture_for_scale(const QImage& image, qreal scale);
+
+    // The picture the banner shows on a screen of this scale. When the file
+    // is the header image the program ships, a copy at three times its size
+    // carried in the module stands in for it above a scale of 1, so that
+    // the banner stays as sharp as the text beside it.
+    QPixmap picture(qreal scale) const;
 
 protected:
     bool event(QEvent* event) override;
@@ -35,6 +40,7 @@ private:
     void show_image();
 
     QImage image_;
+    QString path_;
 };
 
 }  // namespace tempolift

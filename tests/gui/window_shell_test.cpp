@@ -116,24 +116,35 @@ TEST_F(WindowShellTest, ShowsTheHeaderImage)
 
 TEST_F(WindowShellTest, TheHeaderImageIsDrawnForTheScreensScale)
 {
-    // The image states three times the screen's resolution: its natural size
-    // is a third of its pixels, and each scale gets a pixel for each of its
-    // own, at that size.
-    const QImage image(QStringLiteral(TEMPOLIFT_TEST_IMAGE));
-    ASSERT_EQ(image.size(), QSize(1260, 96));
+    // The finer copy states three times the screen's resolution: its natural
+    // size is a third of its pixels, and each scale gets a pixel for each of
+    // its own, at that size.
+    const QImage finer(QStringLiteral(":/tempolift/tempolift@3x.png"));
+    ASSERT_EQ(finer.size(), QSize(1260, 96));
     for (const qreal scale : {1.0, 1.5, 2.0, 3.0}) {
-        const QPixmap picture = HeaderBanner::picture_for_scale(image, scale);
+        const QPixmap picture = HeaderBanner::picture_for_scale(finer, scale);
         EXPECT_EQ(picture.deviceIndependentSize(), QSizeF(420, 32)) << scale;
         EXPECT_EQ(picture.size(), QSize(qRound(420 * scale), qRound(32 * scale))) << scale;
     }
-    EXPECT_EQ(banner_label().pixmap().deviceIndependentSize(), QSizeF(420, 32));
-    EXPECT_EQ(banner_label().sizeHint().height(), 32);
-    // An image that states no finer resolution than the screen's shows at
-    // its own size, pixel for pixel at a scale of 1.
+    // The shipped banner shows as it is at a scale of 1, and from the finer
+    // copy above it.
+    const QImage shipped(QStringLiteral(TEMPOLIFT_TEST_IMAGE));
+    ASSERT_EQ(shipped.size(), QSize(420, 32));
+    EXPECT_EQ(banner_label().pixmap().toImage().convertToFormat(QImage::Format_RGB32),
+              shipped.convertToFormat(QImage::Format_RGB32));
+    for (const qreal scale : {1.5, 2.0}) {
+        EXPECT_EQ(window().banner()->picture(scale).toImage(), HeaderBanner::picture_for_scale(finer, scale).toImage())
+            << scale;
+    }
+    // Any other image shows at its own size, made larger by Qt above 1.
     QImage plain(300, 20, QImage::Format_RGB32);
     plain.fill(Qt::red);
     EXPECT_EQ(HeaderBanner::picture_for_scale(plain, 1.0).size(), QSize(300, 20));
     EXPECT_EQ(HeaderBanner::picture_for_scale(plain, 2.0).deviceIndependentSize(), QSizeF(300, 20));
+    const QString other = scratch.filePath("tempolift.png");
+    ASSERT_TRUE(plain.save(other));
+    make_window(other);
+    EXPECT_EQ(window().banner()->picture(2.0).toImage(), HeaderBanner::picture_for_scale(plain, 2.0).toImage());
 }
 
 TEST_F(WindowShellTest, MissingImageShowsThePlaceholderAndThePath)
