@@ -71,11 +71,6 @@ for scale in 1 1.5 2; do
         xdotool key Return
         settle
     fi
-    "$tool" close "$title"
-    status=0
-    wait "$app_pid" || status=$?
-    app_pid=""
-    [ "$status" -eq 0 ] || fail "$where: the program ended with status $status"
-    [ -s "$work/window.err" ] && fail "$where: the window wrote on standard error: $(cat "$work/window.err")"
+    close_and_check "$tool" "$title"
 done
 finish_checks "the window and its message box fit at scales 1, 1.5 and 2 on $screen"
