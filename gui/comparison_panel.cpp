@@ -3,7 +3,6 @@
 #include <QBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 
 #include "calc/calc_error.hpp"
@@ -12,6 +11,7 @@
 #include "controls.hpp"
 #include "entry_width.hpp"
 #include "failure_text.hpp"
+#include "message_box.hpp"
 #include "palette.hpp"
 #include "result_area.hpp"
 #include "tempo_input.hpp"
@@ -22,7 +22,7 @@ ComparisonPanel::ComparisonPanel(const QLineEdit* table_bpm, QWidget* parent)
       table_bpm_(table_bpm),
       start_entry_(new QLineEdit(table_bpm->text(), this)),
       target_entry_(new QLineEdit(QStringLiteral("170"), this)),
-      calc_button_(make_button(QStringLiteral("Calculer Δ"), this)),
+      calc_button_(make_button(QStringLiteral("Ca&lculer Δ"), this)),
       result_area_(new ResultArea(this))
 {
     set_width_in_characters(start_entry_, 10);
@@ -31,11 +31,11 @@ ComparisonPanel::ComparisonPanel(const QLineEdit* table_bpm, QWidget* parent)
 
     auto* controls = new QHBoxLayout;
     controls->setSpacing(0);
-    controls->addWidget(make_field_label(QStringLiteral("BPM de départ"), start_entry_, this));
+    controls->addWidget(make_field_label(QStringLiteral("BPM de &départ"), start_entry_, this));
     controls->addSpacing(8);
     controls->addWidget(start_entry_);
     controls->addSpacing(18);
-    controls->addWidget(make_field_label(QStringLiteral("BPM cible"), target_entry_, this));
+    controls->addWidget(make_field_label(QStringLiteral("BPM c&ible"), target_entry_, this));
     controls->addSpacing(8);
     controls->addWidget(target_entry_);
     controls->addSpacing(18);
@@ -68,8 +68,13 @@ void ComparisonPanel::do_calc_delta()
     const auto start = positive_tempo(start_text);
     const auto target = positive_tempo(target_entry_->text());
     if (!start || !target) {
-        QMessageBox::critical(window(), QStringLiteral("Entrées invalides"),
-                              QStringLiteral("Entre deux BPM positifs (ex: 128 et 170)."));
+        show_message(window(), QMessageBox::Critical, QStringLiteral("Entrées invalides"),
+                     QStringLiteral("Entre deux BPM positifs (ex: 128 et 170)."));
+        // Back in the first field at fault with its text selected: what is
+        // typed next replaces it.
+        QLineEdit* at_fault = start ? target_entry_ : start_entry_;
+        at_fault->setFocus(Qt::OtherFocusReason);
+        at_fault->selectAll();
         return;
     }
     DeltaDetails details{};

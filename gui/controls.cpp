@@ -1,6 +1,8 @@
 #include "controls.hpp"
 
+#include <QAbstractScrollArea>
 #include <QLabel>
+#include <QScrollBar>
 #include <QPushButton>
 
 namespace tempolift {
@@ -17,8 +19,27 @@ QLabel* make_field_label(const QString& text, QWidget* field, QWidget* parent)
 {
     auto* label = new QLabel(text, parent);
     label->setBuddy(field);
-    field->setAccessibleName(text);
+    // The access key's & is no part of the name.
+    field->setAccessibleName(QString(text).remove(QLatin1Char('&')));
     return label;
+}
+
+void name_scroll_area_parts(QAbstractScrollArea* area)
+{
+    area->viewport()->setAccessibleName(QStringLiteral("Partie visible"));
+    const struct {
+        const char* holder;
+        QScrollBar* bar;
+        const char* name;
+        const char* bar_name;
+    } bars[] = {{"qt_scrollarea_hcontainer", area->horizontalScrollBar(), "Défilement horizontal", "Barre horizontale"},
+                {"qt_scrollarea_vcontainer", area->verticalScrollBar(), "Défilement vertical", "Barre verticale"}};
+    for (const auto& b : bars) {
+        if (auto* holder = area->findChild<QWidget*>(QLatin1String(b.holder), Qt::FindDirectChildrenOnly)) {
+            holder->setAccessibleName(QString::fromUtf8(b.name));
+        }
+        b.bar->setAccessibleName(QString::fromUtf8(b.bar_name));
+    }
 }
 
 }  // namespace tempolift

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+class QAbstractScrollArea;
 class QLabel;
 class QPushButton;
 class QWidget;
@@ -9,9 +10,16 @@ class QWidget;
 namespace tempolift {
 
 // A push button that Return and Enter press when it has focus, as Space does.
+// A & in the text marks its access key (Alt and that letter), as for labels.
 QPushButton* make_button(const QString& text, QWidget* parent);
 
-// The label before a field; screen readers name the field by its text.
+// The label before a field; screen readers name the field by its text. A &
+// in the text marks the access key that takes the keyboard to the field.
 QLabel* make_field_label(const QString& text, QWidget* field, QWidget* parent);
+
+// Names for screen readers the parts Qt gives a scroll area of its own: the
+// visible area and the holders of its two scroll bars, which they would
+// otherwise list without a name.
+void name_scroll_area_parts(QAbstractScrollArea* area);
 
 }  // namespace tempolift

@@ -5,6 +5,8 @@
 #include <QWidget>
 #include <exception>
 
+#include "message_box.hpp"
+
 namespace tempolift {
 
 // What a message box says of a failure: the failure's own description, but
@@ -23,7 +25,7 @@ void showing_failures(QWidget* parent, const char* title, Handler&& handler) noe
         handler();
     } catch (const std::exception& failure) {
         try {
-            QMessageBox::critical(parent, QString::fromUtf8(title), failure_text(failure));
+            show_message(parent, QMessageBox::Critical, QString::fromUtf8(title), failure_text(failure));
         } catch (...) {
         }
     }

@@ -1,10 +1,12 @@
 #include "header_banner.hpp"
 
+#include <QCryptographicHash>
+#include <QEvent>
+#include <QFile>
 #include <QFileInfo>
-#include <QHBoxLayout>
 #include <QImageReader>
-#include <QLabel>
 #include <QPixmap>
+#include <cmath>
 
 #include "palette.hpp"
 #include "quiet_stderr.hpp"
@@ -31,12 +33,25 @@ QString reading_failure(QImageReader::ImageReaderError error)
 
 }  // namespace
 
-HeaderBanner::HeaderBanner(QWidget* parent) : QFrame(parent), label_(new QLabel(this))
+HeaderBanner::HeaderBanner(QWidget* parent) : QLabel(parent)
 {
-    label_->setAlignment(Qt::AlignCenter);
-    auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(label_, 0, Qt::AlignHCenter);
+    setAlignment(Qt::AlignCenter);
+}
+
+QPixmap HeaderBanner::picture_for_scale(const QImage& image, qreal scale)
+{
+    // Dots per metre at 96 dots per inch; a file states its resolution in these.
+    constexpr qreal screen_dots_per_metre = 96 / 0.0254;
+    const qreal stated = image.dotsPerMeterX() / screen_dots_per_metre;
+    // Resolutions near the screen's (Qt gives an image without one the
+    // screen's own) mean an image of natural size.
+    const qreal own_scale = stated >= 1.75 ? std::round(stated) : 1.0;
+    const QSize natural(qRound(image.width() / own_scale), qRound(image.height() / own_scale));
+    const QSize pixels(qRound(natural.width() * scale), qRound(natural.height() * scale));
+    QPixmap picture = QPixmap::fromImage(
+        pixels == image.size() ? image : image.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    picture.setDevicePixelRatio(scale);
+    return picture;
 }
 
 void HeaderBanner::_load_header_image(const QString& path)
@@ -60,18 +75,54 @@ void HeaderBanner::_load_header_image(const QString& path)
         show_placeholder(QStringLiteral("(impossible de lire l’image)"), reading_failure(reader.error()));
         return;
     }
-    label_->setStyleSheet(QString());
-    label_->setPixmap(QPixmap::fromImage(image));
+    image_ = image;
+    path_ = path;
+    setStyleSheet(QString());
+    show_image();
     // A screen reader names the picture; a placeholder speaks for itself.
-    label_->setAccessibleName(QStringLiteral("Bannière tempolift"));
+    setAccessibleName(QStringLiteral("Bannière tempolift"));
+}
+
+QPixmap HeaderBanner::picture(qreal scale) const
+{
+    if (scale > 1) {
+        QFile file(path_);
+        if (file.open(QIODevice::ReadOnly) &&
+            QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256).toHex() ==
+                QByteArrayLiteral(TEMPOLIFT_HEADER_IMAGE_SHA256)) {
+            const QImage finer(QStringLiteral(":/tempolift/tempolift@3x.png"));
+            if (!finer.isNull()) {
+                return picture_for_scale(finer, scale);
+            }
+        }
+    }
+    return picture_for_scale(image_, scale);
+}
+
+void HeaderBanner::show_image()
+{
+    if (!image_.isNull()) {
+        setPixmap(picture(devicePixelRatioF()));
+    }
+}
+
+bool HeaderBanner::event(QEvent* event)
+{
+    // On a screen of another scale, the picture is made again for it.
+    if (event->type() == QEvent::ScreenChangeInternal && !image_.isNull() &&
+        !qFuzzyCompare(pixmap().devicePixelRatio(), devicePixelRatioF())) {
+        show_image();
+    }
+    return QLabel::event(event);
 }
 
 void HeaderBanner::show_placeholder(const QString& first_line, const QString& second_line)
 {
-    label_->setStyleSheet(QStringLiteral("color: %1; background: %2;")
-                              .arg(QLatin1String(palette::placeholder), QLatin1String(palette::background)));
-    label_->setText(first_line + QLatin1Char('\n') + second_line);
-    label_->setAccessibleName(QString());
+    image_ = QImage();
+    setStyleSheet(QStringLiteral("color: %1; background: %2;")
+                      .arg(QLatin1String(palette::placeholder), QLatin1String(palette::background)));
+    setText(first_line + QLatin1Char('\n') + second_line);
+    setAccessibleName(QString());
 }
 
 }  // namespace tempolift

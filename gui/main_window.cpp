@@ -4,11 +4,14 @@
 #include <QBoxLayout>
 #include <QLineEdit>
 #include <QScreen>
+#include <QScrollArea>
 
 #include "comparison_panel.hpp"
+#include "controls.hpp"
 #include "failure_text.hpp"
 #include "header_banner.hpp"
 #include "palette.hpp"
+#include "result_area.hpp"
 #include "shift_table_panel.hpp"
 #include "window_fit.hpp"
 
@@ -43,13 +46,14 @@ MainWindow::MainWindow(const QString& image_path, QWidget* parent) : QWidget(par
     banner_->_load_header_image(image_path);
 
     table_panel_ = new ShiftTablePanel(this);
-    // The table panel grows no taller than its natural height (16 rows); the
-    // comparison below takes the rest, and in a short window the table gives
-    // up rows before the comparison's report is cut.
-    table_panel_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+    // The table takes every pixel of height the window has beyond the
+    // comparison's report; in a short window it gives up rows before the
+    // report is cut.
+    table_panel_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
     table_panel_->do_calc_table();
 
     comparison_panel_ = new ComparisonPanel(table_panel_->bpm_entry(), this);
+    comparison_panel_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     connect(table_panel_->bpm_entry(), &QLineEdit::textChanged, comparison_panel_, [this](const QString& text) {
         showing_failures(this, "Erreur copie", [&] { comparison_panel_->sync_bottom(text); });
     });
@@ -58,22 +62,63 @@ MainWindow::MainWindow(const QString& image_path, QWidget* parent) : QWidget(par
     // Outer margins of stacked blocks add up: 12 around the window's edge,
     // 12 + 6 between banner and table, 6 + 6 between the two frames. The
     // layout's own minimum is the window's: smaller, controls would overlap.
-    auto* blocks = new QVBoxLayout(this);
+    auto* blocks = new QVBoxLayout;
     blocks->setContentsMargins(12, 12, 12, 12);
     blocks->setSpacing(0);
     blocks->addWidget(banner_);
     blocks->addSpacing(18);
-    blocks->addWidget(table_panel_, 0);
+    blocks->addWidget(table_panel_, 1);
     blocks->addSpacing(12);
-    blocks->addWidget(comparison_panel_, 1);
+    blocks->addWidget(comparison_panel_, 0);
 
-    // 620 by 700 where the screen has room; on a smaller one the table gives
+    // 620 by 700 where the screen has room. On a smaller one the table gives
     // up rows so that the whole window, the comparison's answers included,
-    // stays in sight. (A platform without a screen fails when the window is
-    // shown.)
+    // stays in sight; on a screen too short even for that, the report gives
+    // up lines too, which it then scrolls; and on one too small for the
+    // least of all that (a small laptop's screen at twice the scale), the
+    // whole window scrolls. (A platform without a screen fails when the
+    // window is shown.)
     QSize opening(620, 700);
-    if (const QScreen* shown_on = screen()) {
-        opening = opening_size(opening, minimumSizeHint(), shown_on->availableGeometry(), assumed_window_frame);
+    const QScreen* shown_on = screen();
+    const QRect available = shown_on != nullptr ? shown_on->availableGeometry() : QRect();
+    const QSize room = available.marginsRemoved(assumed_window_frame).size();
+    bool scrolls = false;
+    if (shown_on != nullptr) {
+        ResultArea& report = *comparison_panel_->result_area();
+        const int short_by = blocks->minimumSize().height() - room.height();
+        if (short_by > 0) {
+            const int line = report.fontMetrics().lineSpacing();
+            report.set_fewest_lines(ResultArea::report_lines - (short_by + line - 1) / line);
+            // The layouts keep the sizes they read: read them again.
+            comparison_panel_->layout()->invalidate();
+            comparison_panel_->updateGeometry();
+            blocks->invalidate();
+        }
+        const QSize least = blocks->minimumSize();
+        scrolls = least.width() > room.width() || least.height() > room.height();
+    }
+    if (scrolls) {
+        // Black behind the blocks too; Tab, not a click, brings the keyboard
+        // into view (the scroll area follows it).
+        auto* body = new QWidget;
+        body->setPalette(black);
+        body->setAutoFillBackground(true);
+        body->setLayout(blocks);
+        auto* scroller = new QScrollArea(this);
+        scroller->setFrameShape(QFrame::NoFrame);
+        scroller->setFocusPolicy(Qt::NoFocus);
+        scroller->setWidgetResizable(true);
+        scroller->setWidget(body);
+        scroller->setAccessibleName(QStringLiteral("Contenu de la fenêtre"));
+        name_scroll_area_parts(scroller);
+        auto* whole = new QVBoxLayout(this);
+        whole->setContentsMargins(0, 0, 0, 0);
+        whole->addWidget(scroller);
+    } else {
+        setLayout(blocks);
+    }
+    if (shown_on != nullptr) {
+        opening = opening_size(opening, minimumSizeHint(), available, assumed_window_frame);
     }
     resize(opening);
 

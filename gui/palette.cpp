@@ -9,21 +9,24 @@ QString window_style_sheet()
 {
     // QFrame comes first: the table and the result area are frames too, and
     // their own rules below must win. Every control the keyboard reaches has
-    // a one-pixel border in its own colour, which turns to the focus colour
-    // while it has the keyboard, so that nothing moves.
+    // a border two pixels wide in its own colour, which turns to the focus
+    // colour while it has the keyboard, so that nothing moves. Inside it,
+    // a pixel of the control's own colour keeps a selection off the line.
+    // A selection the keyboard has left turns grey, as the table's does.
     QString sheet = QStringLiteral(
         "QMessageBox, QFrame, QLabel { background: {background}; color: {text}; }"
         "QGroupBox { border: 1px solid {button}; margin-top: 1ex; }"
         "QGroupBox::title { subcontrol-origin: margin; left: 10px; padding: 0 4px; color: {text}; }"
-        "QLineEdit { background: {field}; color: {field_text}; border: 1px solid {field}; padding: 2px;"
+        "QLineEdit { background: {field}; color: {field_text}; border: 2px solid {field}; padding: 1px;"
         " selection-background-color: {selection}; selection-color: {selection_text}; }"
         "QLineEdit:focus { border-color: {focus}; }"
-        "QPushButton { background: {button}; color: {text}; border: 1px solid {button}; padding: 4px 13px; }"
+        "QPushButton { background: {button}; color: {text}; border: 2px solid {button}; padding: 3px 12px; }"
         "QPushButton:hover { background: {button_hover}; border-color: {button_hover}; }"
         "QPushButton:pressed { background: {field}; border-color: {field}; }"
         "QPushButton:focus { border-color: {focus}; }"
-        "QTableView, QPlainTextEdit { background: {body}; color: {text}; border: 1px solid {body};"
+        "QTableView, QPlainTextEdit { background: {body}; color: {text}; border: 2px solid {body}; padding: 1px;"
         " selection-background-color: {selection}; selection-color: {selection_text}; }"
+        "QPlainTextEdit:!focus { selection-background-color: {resting_selection}; selection-color: {text}; }"
         "QTableView:focus, QPlainTextEdit:focus { border-color: {focus}; }"
         "QHeaderView { background: {field}; }"
         "QHeaderView::section { background: {field}; color: {text}; border: none; padding: 3px; }"
@@ -43,7 +46,8 @@ QString window_style_sheet()
         {"{background}", background}, {"{text}", text},           {"{field}", field},
         {"{field_text}", field_text}, {"{button}", button},       {"{button_hover}", button_hover},
         {"{body}", body},             {"{selection}", selection}, {"{focus}", focus},
-        {"{placeholder}", placeholder}, {"{selection_text}", selection_text}};
+        {"{placeholder}", placeholder}, {"{selection_text}", selection_text},
+        {"{resting_selection}", resting_selection}};
     for (const auto& [name, colour] : colours) {
         sheet.replace(QLatin1String(name), QLatin1String(colour));
     }

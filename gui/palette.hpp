@@ -15,16 +15,23 @@ inline constexpr const char* button = "#1e1e1e";      // buttons, frame borders,
 inline constexpr const char* button_hover = "#333";   // a button under the mouse
 inline constexpr const char* body = "#0d0d0d";        // table body, result area
 inline constexpr const char* placeholder = "#888";    // text in place of the header image, arrows that cannot step
-inline constexpr const char* base_row = "#ff5252";    // the table row for 0 semitones
-// Behind selected text, the table's current row and a menu's chosen item,
+inline constexpr const char* base_row = "#ff5252";    // the table row for 0 semitones: its text, its fill when chosen
+// Behind selected text, the table's chosen rows and a menu's chosen item,
 // with dark text on it: a light colour, so that the selection stands out
 // from the dark around it (7.2:1 on the fields, 7.4:1 on the table) and its
-// text reads (8:1); 4.5:1 is the least for either.
+// text reads (8:1); 4.5:1 is the least for either. The base row, chosen,
+// is filled with its own red instead, under the same dark text (6.6:1).
 inline constexpr const char* selection = "#4da3ff";
 inline constexpr const char* selection_text = "#000";
-// The line around the control the keyboard is in: 7:1 against the fields,
-// the buttons and the black around them.
+// A selection in a control the keyboard has left: a quiet grey under the
+// usual text (10:1), and under a lighter red on the base row (5.6:1).
+inline constexpr const char* resting_selection = "#333";
+inline constexpr const char* resting_base_row = "#ff8a8a";
+// The line around the control the keyboard is in, focus_line pixels wide:
+// 8:1 against the black around it, 7.2:1 on the fields, 7.4:1 on the table
+// and the report, 6.4:1 on the buttons, 4.8:1 on a button under the mouse.
 inline constexpr const char* focus = "#4da3ff";
+inline constexpr int focus_line = 2;
 // The message boxes' own signs: white on these.
 inline constexpr const char* error_sign = "#d93f3f";
 inline constexpr const char* information_sign = "#2f73c0";

@@ -1,6 +1,11 @@
 #include "result_area.hpp"
 
 #include <QScrollBar>
+#include <QTextBlock>
+#include <algorithm>
+#include <cmath>
+
+#include "controls.hpp"
 
 namespace tempolift {
 
@@ -10,28 +15,88 @@ ResultArea::ResultArea(QWidget* parent) : QPlainTextEdit(parent)
     // Read-only, but the keyboard can still move a caret, select and copy.
     setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     // Lines longer than the area (a tempo of 300 digits) can be scrolled to;
-    // the area is always tall enough for the report's lines.
-    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // lines below it only when the window is too short for the report.
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setLineWrapMode(QPlainTextEdit::NoWrap);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Maximum);
+    name_scroll_area_parts(this);
+    connect(verticalScrollBar(), &QScrollBar::rangeChanged, this, &ResultArea::hold_scroll_range);
+    connect(horizontalScrollBar(), &QScrollBar::rangeChanged, this, &ResultArea::note_long_lines);
+    // A new report is laid out after this signal, and its range set then.
+    connect(this, &QPlainTextEdit::textChanged, this, &ResultArea::hold_scroll_range, Qt::QueuedConnection);
 }
 
 int ResultArea::height_for_lines(int lines) const
 {
-    // Room as well for the scroll bar that long lines bring, so that it never
-    // covers the last one.
+    // Lines as the text lays them out, in fractions of a pixel; room as well
+    // for the scroll bar that lines too long for the area bring, so that it
+    // never covers the last one.
+    const int text = static_cast<int>(std::ceil(QFontMetricsF(font()).lineSpacing() * lines));
     const int margins = 2 * (static_cast<int>(document()->documentMargin()) + frameWidth());
-    return fontMetrics().lineSpacing() * lines + margins + horizontalScrollBar()->sizeHint().height();
+    const int long_lines = has_long_lines_ ? horizontalScrollBar()->sizeHint().height() : 0;
+    return text + margins + long_lines;
 }
 
 QSize ResultArea::sizeHint() const
 {
-    return {QPlainTextEdit::sizeHint().width(), height_for_lines(natural_lines)};
+    return {QPlainTextEdit::sizeHint().width(), height_for_lines(report_lines)};
 }
 
 QSize ResultArea::minimumSizeHint() const
 {
-    return {QPlainTextEdit::minimumSizeHint().width(), height_for_lines(report_lines)};
+    return {QPlainTextEdit::minimumSizeHint().width(), height_for_lines(fewest_lines_)};
+}
+
+void ResultArea::set_fewest_lines(int lines)
+{
+    fewest_lines_ = std::clamp(lines, static_cast<int>(fewest_lines), static_cast<int>(report_lines));
+    updateGeometry();
+}
+
+void ResultArea::showEvent(QShowEvent* event)
+{
+    QPlainTextEdit::showEvent(event);
+    note_long_lines();
+    hold_scroll_range();
+}
+
+void ResultArea::resizeEvent(QResizeEvent* event)
+{
+    // Qt keeps its range when only the height changed; the one here depends on it.
+    QPlainTextEdit::resizeEvent(event);
+    hold_scroll_range();
+}
+
+void ResultArea::note_long_lines()
+{
+    // Until the area is shown its width means nothing.
+    const bool long_lines = isVisible() && horizontalScrollBar()->maximum() > 0;
+    if (long_lines != has_long_lines_) {
+        has_long_lines_ = long_lines;
+        updateGeometry();
+    }
+}
+
+void ResultArea::hold_scroll_range()
+{
+    // Qt's range lets the text's last line reach the bottom of the area; when
+    // that line is the empty one after the report's last line break, the
+    // range stops where the last line of the report is in sight. (The
+    // scroll bar counts lines here.)
+    const QTextBlock last = document()->lastBlock();
+    if (!last.isValid() || !last.text().isEmpty() || !last.previous().isValid()) {
+        return;
+    }
+    const int text_lines = document()->lineCount() - 1;
+    const qreal room = viewport()->height() - document()->documentMargin();
+    const int in_sight = std::max(1, static_cast<int>(room / QFontMetricsF(font()).lineSpacing()));
+    QScrollBar* bar = verticalScrollBar();
+    const int furthest = std::max(0, text_lines - in_sight);
+    if (bar->maximum() > furthest) {
+        const QSignalBlocker quiet(bar);
+        bar->setMaximum(furthest);
+    }
 }
 
 }  // namespace tempolift

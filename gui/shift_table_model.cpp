@@ -4,6 +4,8 @@
 #include <iterator>
 #include <numeric>
 
+#include <QStringList>
+
 #include "calc/table_text.hpp"
 
 namespace tempolift {
@@ -36,14 +38,37 @@ QVariant ShiftTableModel::data(const QModelIndex& index, int role) const
             return base_colour_;
         }
         return {};
+    case Qt::AccessibleTextRole:
+        // The keyboard stays in the first column: a screen reader reads the
+        // whole row there, each value after its heading.
+        return index.column() == 0 ? row_reading(index.row()) : QVariant();
     default:
         return {};
     }
 }
 
+QString ShiftTableModel::row_reading(int row) const
+{
+    const Row& shown = rows_[static_cast<std::size_t>(row)];
+    QStringList parts;
+    for (std::size_t column = 0; column < shown.cells.size(); ++column) {
+        parts.append(headerData(static_cast<int>(column), Qt::Horizontal, Qt::DisplayRole).toString() +
+                     QLatin1Char(' ') + QString::fromStdString(shown.cells[column]));
+    }
+    QString reading = parts.join(QLatin1String(", "));
+    if (shown.base) {
+        reading += QStringLiteral(", ligne de base");
+    }
+    return reading;
+}
+
 QVariant ShiftTableModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
     if (orientation != Qt::Horizontal) {
+        // The rows' headings are hidden; screen readers name them by the shift.
+        if (role == Qt::AccessibleTextRole && section >= 0 && section < rowCount()) {
+            return QString::fromStdString(rows_[static_cast<std::size_t>(section)].cells[0]);
+        }
         return {};
     }
     if (role == Qt::TextAlignmentRole) {

@@ -5,7 +5,6 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <exception>
 
@@ -15,6 +14,7 @@
 #include "controls.hpp"
 #include "entry_width.hpp"
 #include "failure_text.hpp"
+#include "message_box.hpp"
 #include "palette.hpp"
 #include "shift_table_model.hpp"
 #include "shift_table_view.hpp"
@@ -41,8 +41,8 @@ ShiftTablePanel::ShiftTablePanel(QWidget* parent)
     : QGroupBox(QStringLiteral("Table des décalages (−N … 0 … +N)"), parent),
       bpm_entry_(new QLineEdit(QStringLiteral("128"), this)),
       span_box_(new SpanBox(this)),
-      calc_button_(make_button(QStringLiteral("Calculer"), this)),
-      copy_button_(make_button(QStringLiteral("Copier le tableau"), this)),
+      calc_button_(make_button(QStringLiteral("&Calculer"), this)),
+      copy_button_(make_button(QStringLiteral("Copier le &tableau"), this)),
       table_view_(new ShiftTableView(this)),
       table_model_(new ShiftTableModel(this))
 {
@@ -53,11 +53,11 @@ ShiftTablePanel::ShiftTablePanel(QWidget* parent)
 
     auto* controls = new QHBoxLayout;
     controls->setSpacing(0);
-    controls->addWidget(make_field_label(QStringLiteral("Base BPM"), bpm_entry_, this));
+    controls->addWidget(make_field_label(QStringLiteral("&Base BPM"), bpm_entry_, this));
     controls->addSpacing(8);
     controls->addWidget(bpm_entry_);
     controls->addSpacing(24);
-    controls->addWidget(make_field_label(QStringLiteral("Portée (± demi-tons)"), span_box_, this));
+    controls->addWidget(make_field_label(QStringLiteral("&Portée (± demi-tons)"), span_box_, this));
     controls->addSpacing(8);
     controls->addWidget(span_box_);
     controls->addSpacing(18);
@@ -69,7 +69,8 @@ ShiftTablePanel::ShiftTablePanel(QWidget* parent)
     layout->setSpacing(0);
     layout->addLayout(controls);
     layout->addSpacing(10);
-    layout->addWidget(new TableSlot(table_view_, this), 1);
+    layout->addItem(new TableSlot(table_view_));
+    layout->setStretch(layout->count() - 1, 1);
     layout->addSpacing(8);
     layout->addWidget(copy_button_, 0, Qt::AlignLeft);
     layout->addSpacing(6);
@@ -83,14 +84,21 @@ ShiftTablePanel::ShiftTablePanel(QWidget* parent)
     connect(copy_button_, &QPushButton::clicked, this, &ShiftTablePanel::copy_table);
     connect(table_view_, &ShiftTableView::copy_requested, this,
             [this] { showing_failures(window(), "Erreur copie", [this] { copy_selected_rows(); }); });
+    connect(table_view_, &ShiftTableView::copy_table_requested, this, &ShiftTablePanel::copy_table);
+    connect(table_view_, &ShiftTableView::whole_row_requested, this, [this](int row) {
+        showing_failures(window(), "Erreur copie", [this, row] { show_whole_row(row); });
+    });
 }
 
 void ShiftTablePanel::do_calc_table()
 {
     const auto base = positive_tempo(bpm_entry_->text());
     if (!base) {
-        QMessageBox::critical(window(), QStringLiteral("BPM invalide"),
-                              QStringLiteral("Entre un BPM positif (ex: 128 ou 172.5)."));
+        show_message(window(), QMessageBox::Critical, QStringLiteral("BPM invalide"),
+                     QStringLiteral("Entre un BPM positif (ex: 128 ou 172.5)."));
+        // Back in the field with its text selected: what is typed next replaces it.
+        bpm_entry_->setFocus(Qt::OtherFocusReason);
+        bpm_entry_->selectAll();
         return;
     }
     const auto span = span_box_->span();
@@ -115,11 +123,30 @@ void ShiftTablePanel::copy_table()
         clipboard->clear();
         clipboard->setText(table_model_->tab_separated_text());
     } catch (const std::exception& error) {
-        QMessageBox::critical(window(), QStringLiteral("Erreur copie"), failure_text(error));
+        show_message(window(), QMessageBox::Critical, QStringLiteral("Erreur copie"), failure_text(error));
         return;
     }
-    QMessageBox::information(window(), QStringLiteral("Copié"),
-                             QStringLiteral("Tableau copié dans le presse-papiers (tabulé)."));
+    show_message(window(), QMessageBox::Information, QStringLiteral("Copié"),
+                 QStringLiteral("Tableau copié dans le presse-papiers (tabulé)."));
+}
+
+void ShiftTablePanel::show_whole_row(int row)
+{
+    if (row < 0 || row >= table_model_->rowCount()) {
+        return;
+    }
+    // Each value after its heading, a long one cut into lines that fit.
+    const QFontMetrics metrics = fontMetrics();
+    const int room = 40 * metrics.horizontalAdvance(QLatin1Char('0'));
+    QStringList lines;
+    for (int column = 0; column < table_model_->columnCount(); ++column) {
+        const QString heading = table_model_->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+        const QString value = table_model_->index(row, column).data().toString();
+        lines.append(heading + QStringLiteral(" : ") + ShiftTableView::wrapped_value(value, metrics, room));
+    }
+    const QString shift = table_model_->index(row, 0).data().toString();
+    show_message(window(), QMessageBox::Information, QStringLiteral("Ligne ") + shift,
+                 lines.join(QLatin1Char('\n')));
 }
 
 void ShiftTablePanel::copy_selected_rows()

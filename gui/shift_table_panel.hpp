@@ -34,6 +34,9 @@ public slots:
     // Puts the rows selected in the table on the clipboard, under the same
     // header line, without a message (Ctrl+C in the table).
     void copy_selected_rows();
+    // Shows every value of the row whole, in a message box (the table's
+    // context menu): values too long for their cells are elided there.
+    void show_whole_row(int row);
 
 private:
     QLineEdit* bpm_entry_;

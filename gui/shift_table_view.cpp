@@ -1,10 +1,16 @@
 #include "shift_table_view.hpp"
 
+#include <QAccessible>
+#include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QPainter>
+#include <QScreen>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
+#include <QTimer>
 #include <QToolTip>
 #include <algorithm>
 #include <array>
@@ -20,23 +26,68 @@ constexpr std::array<int, 4> column_widths = {80, 130, 120, 140};
 constexpr int natural_width = std::accumulate(column_widths.begin(), column_widths.end(), 0);
 
 // Cells drawn without the style's mark on the current cell: the table
-// selects rows, and its whole current row already shows. Rows the keyboard
-// has left stay selected, in a quiet grey.
+// selects rows, and the keyboard's row has an outline of its own, drawn
+// here. Rows the keyboard has left stay selected, in a quiet grey. The base
+// row keeps its red in every state: red text at rest, a red fill while
+// chosen, and a lighter red on the grey once the keyboard has left.
 class RowCellDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::paint(painter, option, index);
+        const auto* view = qobject_cast<const ShiftTableView*>(option.widget);
+        if (view == nullptr || !view->marks_keyboard_row() || index.row() != view->keyboard_row()) {
+            return;
+        }
+        // Dark on a chosen row's fill, the focus colour on the table's body.
+        const QColor line(QLatin1String((option.state & QStyle::State_Selected) ? palette::selection_text
+                                                                                 : palette::focus));
+        const int width = palette::focus_line;
+        const QRect cell = option.rect;
+        painter->fillRect(QRect(cell.left(), cell.top(), cell.width(), width), line);
+        painter->fillRect(QRect(cell.left(), cell.bottom() - width + 1, cell.width(), width), line);
+        if (index.column() == 0) {
+            painter->fillRect(QRect(cell.left(), cell.top(), width, cell.height()), line);
+        }
+        if (index.column() == index.model()->columnCount() - 1) {
+            painter->fillRect(QRect(cell.right() - width + 1, cell.top(), width, cell.height()), line);
+        }
+    }
 
 protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
     {
         QStyledItemDelegate::initStyleOption(option, index);
         option->state &= ~QStyle::State_HasFocus;
-        if (option->widget != nullptr && !option->widget->hasFocus()) {
-            option->palette.setColor(QPalette::Highlight, QColor(QLatin1String(palette::button_hover)));
-            option->palette.setColor(QPalette::HighlightedText, QColor(QLatin1String(palette::text)));
+        const bool base = index.data(Qt::ForegroundRole).isValid();
+        const bool keyboard_here = option->widget != nullptr && option->widget->hasFocus();
+        if (!keyboard_here) {
+            option->palette.setColor(QPalette::Highlight, QColor(QLatin1String(palette::resting_selection)));
+            option->palette.setColor(QPalette::HighlightedText,
+                                     QColor(QLatin1String(base ? palette::resting_base_row : palette::text)));
+        } else if (base) {
+            option->palette.setColor(QPalette::Highlight, QColor(QLatin1String(palette::base_row)));
+            option->palette.setColor(QPalette::HighlightedText, QColor(QLatin1String(palette::selection_text)));
         }
     }
 };
+
+bool moves_the_keyboards_row(int key)
+{
+    switch (key) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+        return true;
+    default:
+        return false;
+    }
+}
 
 }  // namespace
 
@@ -53,7 +104,9 @@ ShiftTableView::ShiftTableView(QWidget* parent) : QTableView(parent)
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setShowGrid(false);
     setWordWrap(false);
-    setTextElideMode(Qt::ElideRight);
+    // A huge number keeps its first digits and its last ones with the
+    // decimals, so that it does not read as a short one.
+    setTextElideMode(Qt::ElideMiddle);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     // Tab leaves the table; arrows, Page keys and the wheel scroll it, by
@@ -97,10 +150,17 @@ void ShiftTableView::centre_on_row(int row)
 {
     centred_row_ = row;
     keep_centred_ = true;
-    if (row >= 0) {
+    resting_row_ = row;
+    if (row >= 0 && hasFocus()) {
         selectionModel()->setCurrentIndex(model()->index(row, 0), QItemSelectionModel::NoUpdate);
     }
     scroll_to_centred_row();
+}
+
+int ShiftTableView::keyboard_row() const
+{
+    const QModelIndex current = currentIndex();
+    return current.isValid() ? current.row() : resting_row_;
 }
 
 void ShiftTableView::scroll_to_centred_row()
@@ -132,11 +192,33 @@ QList<int> ShiftTableView::selected_rows() const
 QModelIndex ShiftTableView::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
 {
     // The table moves by rows: Home and End go to the first and the last row,
-    // not to the ends of the current one.
+    // not to the ends of the current one, and the keyboard stays in the first
+    // column, so that a screen reader reads each row the same way.
+    if (action == MoveLeft || action == MoveRight) {
+        return currentIndex();
+    }
     if (action == MoveHome || action == MoveEnd) {
         modifiers |= Qt::ControlModifier;
     }
-    return QTableView::moveCursor(action, modifiers);
+    const QModelIndex moved = QTableView::moveCursor(action, modifiers);
+    return moved.isValid() ? moved.siblingAtColumn(0) : moved;
+}
+
+QItemSelectionModel::SelectionFlags ShiftTableView::selectionCommand(const QModelIndex& index,
+                                                                     const QEvent* event) const
+{
+    // Qt moves without choosing when Ctrl is held; here the row moved to is
+    // always chosen (Shift extends the choice), so that what is highlighted
+    // is what Ctrl+C copies.
+    if (event != nullptr && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<const QKeyEvent*>(event);
+        if (moves_the_keyboards_row(key->key()) && (key->modifiers() & Qt::ControlModifier)) {
+            const QKeyEvent without_ctrl(QEvent::KeyPress, key->key(), key->modifiers() & ~Qt::ControlModifier,
+                                         key->text());
+            return QTableView::selectionCommand(index, &without_ctrl);
+        }
+    }
+    return QTableView::selectionCommand(index, event);
 }
 
 void ShiftTableView::keyPressEvent(QKeyEvent* event)
@@ -163,12 +245,110 @@ void ShiftTableView::wheelEvent(QWheelEvent* event)
 
 void ShiftTableView::focusInEvent(QFocusEvent* event)
 {
+    // The keyboard comes back to the row it left, brought into sight unless
+    // a click is about to choose another.
+    if (!currentIndex().isValid() && resting_row_ >= 0 && resting_row_ < model()->rowCount()) {
+        const bool scrolls = hasAutoScroll();
+        setAutoScroll(scrolls && event->reason() != Qt::MouseFocusReason);
+        selectionModel()->setCurrentIndex(model()->index(resting_row_, 0), QItemSelectionModel::NoUpdate);
+        setAutoScroll(scrolls);
+    }
     QTableView::focusInEvent(event);
     // The row the keyboard is on shows as selected as soon as the table has
     // the keyboard, so arrows, Ctrl+C and the eye agree on it.
     if (!selectionModel()->hasSelection() && currentIndex().isValid()) {
         selectionModel()->select(currentIndex(), QItemSelectionModel::Select | QItemSelectionModel::Rows);
     }
+    // Qt tells screen readers about the table itself after this event: the
+    // row comes after it.
+    QTimer::singleShot(0, this, &ShiftTableView::announce_keyboard_row);
+}
+
+void ShiftTableView::focusOutEvent(QFocusEvent* event)
+{
+    // A menu opened from the table leaves the keyboard's row in place.
+    if (event->reason() != Qt::PopupFocusReason) {
+        resting_row_ = keyboard_row();
+        selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+    }
+    QTableView::focusOutEvent(event);
+}
+
+void ShiftTableView::announce_keyboard_row()
+{
+    if (!QAccessible::isActive() || !hasFocus() || !currentIndex().isValid()) {
+        return;
+    }
+    QAccessibleInterface* table = QAccessible::queryAccessibleInterface(this);
+    if (table == nullptr || table->tableInterface() == nullptr) {
+        return;
+    }
+    if (QAccessibleInterface* cell = table->tableInterface()->cellAt(currentIndex().row(), 0)) {
+        QAccessibleEvent event(cell, QAccessible::Focus);
+        QAccessible::updateAccessibility(&event);
+    }
+}
+
+void ShiftTableView::contextMenuEvent(QContextMenuEvent* event)
+{
+    stop_keeping_centred();
+    const int row = keyboard_row();
+    QMenu menu(this);
+    const QString copy_key = QKeySequence(QKeySequence::Copy).toString(QKeySequence::NativeText);
+    const QString all_key = QKeySequence(QKeySequence::SelectAll).toString(QKeySequence::NativeText);
+    QAction* copy_chosen = menu.addAction(QStringLiteral("&Copier les lignes choisies\t") + copy_key);
+    copy_chosen->setEnabled(selectionModel()->hasSelection());
+    QAction* copy_table = menu.addAction(QStringLiteral("Copier le &tableau"));
+    QAction* choose_all = menu.addAction(QStringLiteral("Tout c&hoisir\t") + all_key);
+    choose_all->setEnabled(model()->rowCount() > 0);
+    menu.addSeparator();
+    QAction* whole_row = menu.addAction(QStringLiteral("&Voir la ligne entière…"));
+    whole_row->setEnabled(row >= 0 && row < model()->rowCount());
+    // From the keyboard, the menu opens on the keyboard's row.
+    QPoint where = event->globalPos();
+    if (event->reason() == QContextMenuEvent::Keyboard) {
+        const QRect place = row >= 0 ? visualRect(model()->index(row, 0)) : QRect();
+        const QPoint inside = viewport()->rect().contains(place.center()) ? place.center()
+                                                                            : viewport()->rect().center();
+        where = viewport()->mapToGlobal(inside);
+    }
+    const QAction* chosen = menu.exec(where);
+    if (chosen == copy_chosen) {
+        emit copy_requested();
+    } else if (chosen == copy_table) {
+        emit copy_table_requested();
+    } else if (chosen == choose_all) {
+        selectAll();
+    } else if (chosen == whole_row) {
+        emit whole_row_requested(row);
+    }
+    event->accept();
+}
+
+void ShiftTableView::currentChanged(const QModelIndex& current, const QModelIndex& previous)
+{
+    QTableView::currentChanged(current, previous);
+    // Qt repaints the cells that changed; the outline goes round whole rows.
+    viewport()->update();
+}
+
+void ShiftTableView::selectionChanged(const QItemSelection& selected, const QItemSelection& deselected)
+{
+    QTableView::selectionChanged(selected, deselected);
+    // A choice of one row or of several: the outline comes or goes.
+    viewport()->update();
+}
+
+void ShiftTableView::paintEvent(QPaintEvent* event)
+{
+    // The outline shows which end of a choice of several rows moves next; a
+    // single chosen row is the keyboard's row already.
+    const QModelIndex current = currentIndex();
+    const QItemSelection chosen = selectionModel()->selection();
+    const bool just_that_row = chosen.size() == 1 && chosen.first().top() == current.row() &&
+                               chosen.first().bottom() == current.row();
+    mark_keyboard_row_ = hasFocus() && current.isValid() && !just_that_row;
+    QTableView::paintEvent(event);
 }
 
 void ShiftTableView::resizeEvent(QResizeEvent* event)
@@ -208,11 +388,32 @@ bool ShiftTableView::viewportEvent(QEvent* event)
     const auto* help = static_cast<QHelpEvent*>(event);
     const QModelIndex index = indexAt(help->pos());
     if (index.isValid() && is_elided(index)) {
-        QToolTip::showText(help->globalPos(), index.data().toString(), viewport(), visualRect(index));
+        // At most half the screen wide, and never wider than the screen.
+        const QScreen* shown_on = screen();
+        const int room = shown_on != nullptr ? shown_on->availableGeometry().width() / 2 : 400;
+        QToolTip::showText(help->globalPos(),
+                           wrapped_value(index.data().toString(), QFontMetrics(QToolTip::font()), room), viewport(),
+                           visualRect(index));
     } else {
         QToolTip::hideText();
     }
     return true;
+}
+
+QString ShiftTableView::wrapped_value(const QString& value, const QFontMetrics& metrics, int width)
+{
+    QString wrapped;
+    int line_width = 0;
+    for (const QChar character : value) {
+        const int advance = metrics.horizontalAdvance(character);
+        if (line_width > 0 && line_width + advance > width) {
+            wrapped += QLatin1Char('\n');
+            line_width = 0;
+        }
+        wrapped += character;
+        line_width += advance;
+    }
+    return wrapped;
 }
 
 }  // namespace tempolift

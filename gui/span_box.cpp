@@ -5,6 +5,8 @@
 #include <QPainter>
 #include <QPolygonF>
 #include <QStyleOptionSpinBox>
+#include <algorithm>
+#include <limits>
 
 #include "calc/number_reader.hpp"
 #include "entry_width.hpp"
@@ -18,7 +20,11 @@ namespace {
 void draw_arrow(QPainter& painter, const QWidget& box, const QStyleOptionSpinBox& option, QStyle::SubControl arrow,
                 bool live)
 {
-    const QRect area = box.style()->subControlRect(QStyle::CC_SpinBox, &option, arrow, &box);
+    // Inside the border, so that neither the press nor the arrow covers the focus line.
+    const int edge = palette::focus_line;
+    const QRect area = box.style()
+                           ->subControlRect(QStyle::CC_SpinBox, &option, arrow, &box)
+                           .intersected(box.rect().adjusted(edge, edge, -edge, -edge));
     if (option.activeSubControls == arrow && (option.state & QStyle::State_Sunken)) {
         painter.fillRect(area, QColor(QLatin1String(palette::button)));
     }
@@ -85,6 +91,16 @@ void SpanBox::set_value_from_readers(int value)
     set_text_value(QString::number(value));
 }
 
+int SpanBox::minimum_for_readers() const
+{
+    return std::min(static_cast<int>(minimum), value_for_readers());
+}
+
+int SpanBox::maximum_for_readers() const
+{
+    return std::max(static_cast<int>(maximum), value_for_readers());
+}
+
 QAbstractSpinBox::StepEnabled SpanBox::stepEnabled() const
 {
     // An arrow is live while pressing it would change what is shown.
@@ -108,18 +124,35 @@ void SpanBox::keyPressEvent(QKeyEvent* event)
     QAbstractSpinBox::keyPressEvent(event);
 }
 
+void SpanBox::focusInEvent(QFocusEvent* event)
+{
+    QAbstractSpinBox::focusInEvent(event);
+    // An access key selects the text too, as Tab does, and both leave the
+    // caret after it, as in the other fields (Qt's spin box selects from the
+    // end back to the start).
+    const Qt::FocusReason reason = event->reason();
+    if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason) {
+        lineEdit()->selectAll();
+    }
+}
+
 void SpanBox::paintEvent(QPaintEvent*)
 {
     // The field's colour behind the text and the arrows, and the entries'
-    // one-pixel border, in the focus colour while the box has the keyboard;
-    // the text itself is the line edit's, caret included.
+    // border, in the focus colour while the box has the keyboard; the text
+    // itself is the line edit's, caret included.
     QStyleOptionSpinBox option;
     initStyleOption(&option);
     QPainter painter(this);
     painter.fillRect(rect(), QColor(QLatin1String(palette::field)));
     if (hasFocus()) {
-        painter.setPen(QColor(QLatin1String(palette::focus)));
-        painter.drawRect(rect().adjusted(0, 0, -1, -1));
+        const int line = palette::focus_line;
+        const QColor focus(QLatin1String(palette::focus));
+        const QRect box = rect();
+        painter.fillRect(QRect(box.left(), box.top(), box.width(), line), focus);
+        painter.fillRect(QRect(box.left(), box.bottom() - line + 1, box.width(), line), focus);
+        painter.fillRect(QRect(box.left(), box.top(), line, box.height()), focus);
+        painter.fillRect(QRect(box.right() - line + 1, box.top(), line, box.height()), focus);
     }
     painter.setRenderHint(QPainter::Antialiasing);
     const StepEnabled enabled = stepEnabled();
@@ -141,7 +174,9 @@ void SpanBox::changeEvent(QEvent* event)
 
 void SpanBox::inset_text_field()
 {
-    const QRect inside = rect().adjusted(1, 1, -1, -1);
+    // A pixel of the field's colour between the focus line and a selection.
+    const int edge = palette::focus_line + 1;
+    const QRect inside = rect().adjusted(edge, edge, -edge, -edge);
     lineEdit()->setGeometry(lineEdit()->geometry().intersected(inside));
 }
 

@@ -16,10 +16,11 @@ namespace tempolift {
 class SpanBox : public QAbstractSpinBox {
     Q_OBJECT
     // What screen readers read as the box's value and range (Qt's accessible
-    // spin box asks for these properties by name).
+    // spin box asks for these properties by name). The range is the arrows'
+    // widened to the value typed, since the box accepts it as it is.
     Q_PROPERTY(int value READ value_for_readers WRITE set_value_from_readers)
-    Q_PROPERTY(int minimum READ arrows_minimum CONSTANT)
-    Q_PROPERTY(int maximum READ arrows_maximum CONSTANT)
+    Q_PROPERTY(int minimum READ minimum_for_readers)
+    Q_PROPERTY(int maximum READ maximum_for_readers)
     Q_PROPERTY(int stepSize READ arrows_step CONSTANT)
 
 public:
@@ -38,11 +39,11 @@ public:
     void stepBy(int steps) override;
 
     // The typed span as an int (held to int's range), or just below the
-    // arrows' range when the text is not a number.
+    // arrows' range when the text is not a number, as the arrows count it.
     int value_for_readers() const;
     void set_value_from_readers(int value);
-    static int arrows_minimum() { return static_cast<int>(minimum); }
-    static int arrows_maximum() { return static_cast<int>(maximum); }
+    int minimum_for_readers() const;
+    int maximum_for_readers() const;
     static int arrows_step() { return 1; }
 
 signals:
@@ -52,12 +53,13 @@ signals:
 protected:
     StepEnabled stepEnabled() const override;
     void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:
-    // The text field sits one pixel inside the box, so that the focus line
+    // The text field sits inside the box's border, so that the focus line
     // painted around it shows.
     void inset_text_field();
 

@@ -1,25 +1,20 @@
 #pragma once
 
-#include <QWidget>
+#include <QWidgetItem>
 
 namespace tempolift {
 
 class ShiftTableView;
 
-// The room the panel's layout gives the table. The table takes the top of it,
-// as tall as whole rows allow, and the pixels left over stay empty below it,
-// so no row is ever cut through its text.
-class TableSlot : public QWidget {
-    Q_OBJECT
-
+// The table's place in the panel's layout. The table takes the top of the
+// room it is given, as tall as whole rows allow, and the pixels left over
+// stay empty below it, so no row is ever cut through its text. A layout item,
+// not a widget: screen readers see the table directly inside its frame.
+class TableSlot : public QWidgetItem {
 public:
-    TableSlot(ShiftTableView* table, QWidget* parent);
+    explicit TableSlot(ShiftTableView* table);
 
-    QSize sizeHint() const override;
-    QSize minimumSizeHint() const override;
-
-protected:
-    void resizeEvent(QResizeEvent* event) override;
+    void setGeometry(const QRect& room) override;
 
 private:
     ShiftTableView* table_;

@@ -1,6 +1,9 @@
 #include "window_style.hpp"
 
+#include <QApplication>
 #include <QIconEngine>
+#include <QKeyEvent>
+#include <QWidget>
 #include <QPainter>
 #include <QPainterPath>
 #include <QStyleFactory>
@@ -77,6 +80,72 @@ QIcon WindowStyle::standardIcon(StandardPixmap icon, const QStyleOption* option,
         return QIcon(new SignIconEngine(SignIconEngine::Sign::information));
     default:
         return QProxyStyle::standardIcon(icon, option, widget);
+    }
+}
+
+int WindowStyle::styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                           QStyleHintReturn* returned) const
+{
+    if (hint == SH_UnderlineShortcut) {
+        return alt_held_ ? 1 : 0;
+    }
+    // Qt draws the caret by inverting what is under it, which on a selection
+    // is an orange line on the blue: the caret hides while text is selected.
+    if (hint == SH_BlinkCursorWhenTextSelected) {
+        return 0;
+    }
+    return QProxyStyle::styleHint(hint, option, widget, returned);
+}
+
+void WindowStyle::polish(QApplication* application)
+{
+    QProxyStyle::polish(application);
+    application->installEventFilter(this);
+}
+
+void WindowStyle::unpolish(QApplication* application)
+{
+    application->removeEventFilter(this);
+    QProxyStyle::unpolish(application);
+}
+
+bool WindowStyle::eventFilter(QObject* watched, QEvent* event)
+{
+    // Each key event reaches this once per widget it passes through; only a
+    // change of state repaints.
+    switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease: {
+        const auto* key = static_cast<const QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Alt) {
+            show_access_keys(event->type() == QEvent::KeyPress);
+        }
+        break;
+    }
+    case QEvent::ApplicationDeactivate:
+    case QEvent::WindowDeactivate:
+        // Alt released in another window.
+        show_access_keys(false);
+        break;
+    default:
+        break;
+    }
+    return QProxyStyle::eventFilter(watched, event);
+}
+
+void WindowStyle::show_access_keys(bool shown)
+{
+    if (alt_held_ == shown) {
+        return;
+    }
+    alt_held_ = shown;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->isVisible()) {
+            window->update();
+            for (QWidget* widget : window->findChildren<QWidget*>()) {
+                widget->update();
+            }
+        }
     }
 }
 

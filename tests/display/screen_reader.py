@@ -1,17 +1,26 @@
 #!/usr/bin/python3
-"""Reads the window as a screen reader does, over AT-SPI (pyatspi), and
-prints what it found, one fact a line:
+"""Reads the window as a screen reader does, over AT-SPI (pyatspi).
 
-    frame: TITLE                  each top-level window
-    image: NAME                   each picture
-    span: VALUE MINIMUM MAXIMUM   each spin box
+screen_reader.py read NAME SECONDS
+    Waits up to SECONDS for an application named NAME on the accessibility
+    bus, then prints what it finds, one fact a line:
+        frame: TITLE                  each top-level window (dialog: TITLE for a message box)
+        image: NAME                   each picture
+        span: VALUE MINIMUM MAXIMUM   each spin box
+        focused: ROLE: NAME           each object in the focused state
+        unnamed: ROLE in ROLE: NAME   each object without a name, and its parent
+        repeated: ROLE: NAME          an object with its parent's role and name
 
-Waits up to SECONDS for an application named NAME on the accessibility bus.
-screen_reader.py NAME SECONDS"""
+screen_reader.py keys NAME SECONDS KEY...
+    Presses each key (xdotool) in turn and prints what gained the focus
+    then, as a screen reader announces it:
+        KEY -> ROLE: NAME"""
+import subprocess
 import sys
 import time
 
 import pyatspi
+from gi.repository import GLib
 
 
 def application(name, seconds):
@@ -32,9 +41,7 @@ def walk(node):
             yield from walk(child)
 
 
-def main():
-    name, seconds = sys.argv[1], float(sys.argv[2])
-    app = application(name, seconds)
+def read(app):
     for window in app:
         print(f"{window.getRoleName()}: {window.name}")
     for node in walk(app):
@@ -44,6 +51,51 @@ def main():
         elif role == "spin button":
             value = node.queryValue()
             print(f"span: {value.currentValue:g} {value.minimumValue:g} {value.maximumValue:g}")
+        if node.getState().contains(pyatspi.STATE_FOCUSED):
+            print(f"focused: {role}: {node.name}")
+        parent = node.parent
+        if parent is None or node is app:
+            continue
+        if not node.name:
+            print(f"unnamed: {role} in {parent.getRoleName()}: {parent.name}")
+        elif node.name == parent.name and role == parent.getRoleName():
+            print(f"repeated: {role}: {node.name}")
+
+
+def keys(app, pressed):
+    gained = []
+
+    def on_focus(event):
+        if event.detail1:
+            gained.append(f"{event.source.getRoleName()}: {event.source.name}")
+
+    pyatspi.Registry.registerEventListener(on_focus, "object:state-changed:focused")
+    context = GLib.MainContext.default()
+
+    def pump(seconds):
+        deadline = time.monotonic() + seconds
+        while time.monotonic() < deadline:
+            while context.iteration(False):
+                pass
+            time.sleep(0.02)
+
+    pump(0.5)
+    for key in pressed:
+        gained.clear()
+        subprocess.run(["xdotool", "key", key], check=True)
+        pump(1.0)
+        print(f"{key} -> {gained[-1] if gained else '(nothing)'}")
+
+
+def main():
+    command, name, seconds = sys.argv[1], sys.argv[2], float(sys.argv[3])
+    app = application(name, seconds)
+    if command == "read":
+        read(app)
+    elif command == "keys":
+        keys(app, sys.argv[4:])
+    else:
+        sys.exit(f"unknown command {command}")
 
 
 main()

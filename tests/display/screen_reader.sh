@@ -1,21 +1,66 @@
 #!/bin/sh
 # The window as a screen reader reads it, through a real AT-SPI client
 # (pyatspi) on the session bus and X server of the test's own (on_xvfb.sh),
-# where the accessibility bus and its registry start on demand: a frame
-# named by the window's title, the header image's name, and the span box's
-# value and range.
+# where the accessibility bus and its registry start on demand, with real
+# keys (xdotool): a frame named by the window's title, the header image's
+# name, the span box's value within its range, no object without a name; in
+# the table, the keyboard's row read whole on entry and after each key, and
+# "focused" only on what has the keyboard; a message box's sign named.
 #
 # screen_reader.sh TEMPOLIFT X11_WINDOW_TOOL
 set -eu
 exe=$1 tool=$2
 title="BPM ↔ Demi-tons + Delta"
 . "$(dirname "$0")/on_xvfb.sh"
+reader=$(dirname "$0")/screen_reader.py
 # As when a screen reader runs: Qt then speaks to the accessibility bus.
 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$exe" >"$work/window.out" 2>"$work/window.err" &
 app_pid=$!
 "$tool" wait "$title" 30 >/dev/null || fail "the window did not appear: $(cat "$work/window.err")"
-"$(dirname "$0")/screen_reader.py" tempolift 30 >"$work/read.txt" || fail "the screen reader found nothing"
-printf 'frame: %s\nimage: Bannière tempolift\nspan: 12 1 48\n' "$title" >"$work/expected.txt"
+read_window() {
+    # Qt's table lists a corner cell of its own, which has no name.
+    "$reader" read tempolift 30 | grep -v "^unnamed: panel in table: Table des décalages"
+}
+keys() { "$reader" keys tempolift 30 "$@"; }
+read_window >"$work/read.txt" || fail "the screen reader found nothing"
+# No window manager gives the window the keyboard: a click on the banner does.
+xdotool mousemove --window "$(xdotool search --name "^$title\$" | head -1)" 310 20 click 1
+sleep 0.5
+# Into the table, along it, and out; the span box, with text that is no
+# number, then with one beyond the arrows' range.
+keys Tab Tab Tab Down End Home Tab >>"$work/read.txt"
+read_window | grep "^focused" >>"$work/read.txt"
+keys alt+p a >>"$work/read.txt"
+read_window | grep "^span" >>"$work/read.txt"
+keys BackSpace 1 0 0 >/dev/null
+read_window | grep "^span" >>"$work/read.txt"
+# A base tempo of 0: the "BPM invalide" box and its sign.
+keys alt+b 0 Return >/dev/null
+sleep 0.5
+read_window | grep -v "^span\|^image: Bannière" >>"$work/read.txt"
+keys Return >/dev/null
+
+cat >"$work/expected.txt" <<TXT
+frame: $title
+image: Bannière tempolift
+span: 12 1 48
+Tab -> spin button: Portée (± demi-tons)
+Tab -> push button: Calculer
+Tab -> table cell: Δ st 0, ratio 1.000000, pitch % 0.00%, BPM 128, ligne de base
+Down -> table cell: Δ st +1, ratio 1.059463, pitch % +5.95%, BPM 135.61
+End -> table cell: Δ st +12, ratio 2.000000, pitch % +100.00%, BPM 256
+Home -> table cell: Δ st -12, ratio 0.500000, pitch % -50.00%, BPM 64
+Tab -> push button: Copier le tableau
+focused: push button: Copier le tableau
+alt+p -> spin button: Portée (± demi-tons)
+a -> (nothing)
+span: 0 0 48
+span: 100 1 100
+frame: $title
+alert: BPM invalide
+image: Erreur
+focused: push button: OK
+TXT
 diff "$work/expected.txt" "$work/read.txt" >&2 || fail "the screen reader read otherwise"
-"$tool" close "$title"
-echo "the screen reader read the window, the image and the span box"
+close_and_check "$tool" "$title"
+echo "the screen reader read the window, the table's rows, the span box and a message box"

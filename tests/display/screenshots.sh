@@ -4,7 +4,9 @@
 # user would:
 #   window.png      the window as it opens, with the default inputs
 #   copied.png      "Copier le tableau" pressed: the "Copié" box over the table
-#   focus.png       the keyboard in the table: its focus line, the row chosen
+#   focus.png       the keyboard in the table: its focus line, the base row and
+#                   the two below it chosen, the keyboard's row outlined
+#   menu.png        the table's context menu, opened with the Menu key
 #   comparison.png  a 174 BPM track brought to 128: its table over 5 semitones
 #                   (every row in sight) and the settings that reach 128
 # The run fails when the window writes anything on standard error.
@@ -42,9 +44,12 @@ keys Return
 [ "$("$tool" count "Copié")" = 0 ] || fail "the \"Copié\" box stayed open"
 activate
 
-# Back into the table, two rows below the base row.
-keys shift+Tab Down Down
+# Back into the table, on the base row, and two rows more chosen below it.
+keys shift+Tab shift+Down shift+Down
 shot focus.png
+keys Menu
+shot menu.png
+keys Escape
 
 # On to "Base BPM" for 174 (the comparison's start follows it), a span of
 # 5 and Return there; then past Calculer, the table and "Copier le tableau"
@@ -59,4 +64,4 @@ keys Tab Return
 shot comparison.png
 
 close_and_check "$tool" "$title"
-echo "screenshots in $out: window.png copied.png focus.png comparison.png"
+echo "screenshots in $out: window.png copied.png focus.png menu.png comparison.png"

@@ -9,12 +9,16 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTest>
+#include <QTextBlock>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "gui/comparison_panel.hpp"
 #include "gui/header_banner.hpp"
+#include "gui/palette.hpp"
 #include "gui/result_area.hpp"
 #include "gui/shift_table_panel.hpp"
 #include "gui/shift_table_view.hpp"
@@ -201,6 +205,199 @@ TEST_F(KeyboardTest, ReturnAndEnterPressTheFocusedButton)
     }
 }
 
+TEST_F(KeyboardTest, AltAndALetterReachEachFieldAndPressEachButton)
+{
+    window().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window()));
+    const auto alt = [&](Qt::Key letter) { QTest::keyClick(&window(), letter, Qt::AltModifier); };
+    // The fields: the keyboard there, with its text selected.
+    const struct {
+        Qt::Key letter;
+        const char* field;
+    } fields[] = {{Qt::Key_P, "Portée (± demi-tons)"},
+                  {Qt::Key_D, "BPM de départ"},
+                  {Qt::Key_I, "BPM cible"},
+                  {Qt::Key_B, "Base BPM"}};
+    for (const auto& f : fields) {
+        alt(f.letter);
+        EXPECT_EQ(focused(), f.field);
+        if (auto* entry = qobject_cast<QLineEdit*>(QApplication::focusWidget())) {
+            EXPECT_EQ(entry->selectedText(), entry->text()) << f.field;
+        } else {
+            const QLineEdit& text = *table().span_box()->findChild<QLineEdit*>();
+            EXPECT_EQ(text.selectedText(), text.text()) << f.field;
+        }
+    }
+    // The buttons, pressed (Qt shows the press for a moment, then clicks).
+    table().bpm_entry()->setText("64");
+    alt(Qt::Key_C);
+    QTest::qWait(300);
+    EXPECT_EQ(table_rows(window())[12], "0 1.000000 0.00% 64");
+    alt(Qt::Key_L);
+    QTest::qWait(300);
+    EXPECT_TRUE(comparison().result_area()->toPlainText().startsWith("BPM départ : 64 "));
+    const BoxWatch watch;
+    alt(Qt::Key_T);
+    QTest::qWait(300);
+    ASSERT_TRUE(watch.last());
+    EXPECT_EQ(watch.last()->title, "Copié");
+    // The texts read as before, the access key's mark aside.
+    QStringList labels;
+    for (const QLabel* label : window().findChildren<QLabel*>()) {
+        if (!label->text().isEmpty()) {
+            labels.append(label->text().remove('&'));
+        }
+    }
+    labels.sort();
+    EXPECT_EQ(labels, (QStringList{"BPM cible", "BPM de départ", "Base BPM", "Portée (± demi-tons)"}));
+    EXPECT_EQ(table().calc_button()->text().remove('&'), "Calculer");
+    EXPECT_EQ(table().copy_button()->text().remove('&'), "Copier le tableau");
+    EXPECT_EQ(comparison().calc_button()->text().remove('&'), "Calculer Δ");
+}
+
+TEST_F(KeyboardTest, TheAccessKeysShowOnlyWhileAltIsHeld)
+{
+    window().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window()));
+    QPushButton& button = *table().calc_button();
+    const auto underlined = [&] { return button.style()->styleHint(QStyle::SH_UnderlineShortcut, nullptr, &button); };
+    const QImage plain = button.grab().toImage();
+    EXPECT_FALSE(underlined());
+    QTest::keyPress(QApplication::focusWidget(), Qt::Key_Alt);
+    EXPECT_TRUE(underlined());
+    const QImage held = button.grab().toImage();
+    // A line under the C, in the text's colour.
+    const Change change = change_between(plain, held);
+    EXPECT_GT(change.pixels, 3);
+    EXPECT_LT(change.pixels, 40);
+    QTest::keyRelease(QApplication::focusWidget(), Qt::Key_Alt);
+    EXPECT_FALSE(underlined());
+    EXPECT_EQ(change_between(plain, button.grab().toImage()).pixels, 0);
+}
+
+TEST_F(KeyboardTest, TheSpanBoxSelectsItsTextWithTheCaretAfterIt)
+{
+    // Qt's spin box leaves the caret at the start of the selection, drawn in
+    // the selection's inverse: an orange line on the blue.
+    SpanBox& span = *table().span_box();
+    const QLineEdit& text = *span.findChild<QLineEdit*>();
+    const QColor inverse(QLatin1String("#b25c00"));
+    for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_Backtab}) {
+        focus_on(key == Qt::Key_Tab ? static_cast<QWidget*>(table().bpm_entry()) : table().calc_button());
+        press(key, key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+        ASSERT_EQ(QApplication::focusWidget(), &span);
+        EXPECT_EQ(text.selectedText(), "12");
+        EXPECT_EQ(text.cursorPosition(), 2);
+        const QImage shown = span.grab().toImage();
+        int orange = 0;
+        for (int y = 0; y < shown.height(); ++y) {
+            for (int x = 0; x < shown.width(); ++x) {
+                orange += QColor(shown.pixel(x, y)) == inverse ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(orange, 0);
+    }
+}
+
+TEST_F(KeyboardTest, AfterAMessageTheFieldAtFaultHasItsTextSelected)
+{
+    const struct {
+        QLineEdit* field;
+        QPushButton* button;
+    } cases[] = {{table().bpm_entry(), table().calc_button()},
+                 {comparison().start_entry(), comparison().calc_button()},
+                 {comparison().target_entry(), comparison().calc_button()}};
+    for (const auto& c : cases) {
+        const QString before = c.field->text();
+        c.field->setText("12x");
+        focus_on(c.button);
+        const auto box = capture_message_box([&] { press(Qt::Key_Return); });
+        ASSERT_TRUE(box);
+        window().activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window()));
+        EXPECT_EQ(QApplication::focusWidget(), c.field) << box->title.toStdString();
+        EXPECT_EQ(c.field->selectedText(), "12x") << box->title.toStdString();
+        // What is typed next replaces it.
+        QTest::keyClicks(c.field, "96");
+        EXPECT_EQ(c.field->text(), "96");
+        c.field->setText(before);
+    }
+}
+
+TEST_F(KeyboardTest, TheFocusLineIsTwoPixelsWideAndStandsOutFromWhatItTouches)
+{
+    // Around each control with the keyboard: two rings of pixels in the focus
+    // colour, at least 3:1 against the pixel just outside them (the window's
+    // black) and the one just inside (the control's own colour).
+    const QColor focus(QLatin1String(palette::focus));
+    for (const Stop& stop : focus_chain()) {
+        QWidget& control = *stop.widget;
+        focus_on(&control);
+        const QRect around = QRect(control.mapTo(&window(), QPoint(0, 0)), control.size()).adjusted(-1, -1, 1, 1);
+        const QImage shown = window().grab(around).toImage();
+        const int w = shown.width();
+        const int h = shown.height();
+        int off_colour = 0;
+        double least = 21.0;
+        // Along the middle of each side, away from the corners.
+        for (int x = 4; x < w - 4; ++x) {
+            for (const auto& [ring, outside, inside] : {std::tuple{1, 0, 3}, std::tuple{h - 2, h - 1, h - 4}}) {
+                off_colour += QColor(shown.pixel(x, ring)) != focus || QColor(shown.pixel(x, ring + (ring == 1 ? 1 : -1))) != focus;
+                least = std::min({least, contrast_ratio(focus, QColor(shown.pixel(x, outside))),
+                                  contrast_ratio(focus, QColor(shown.pixel(x, inside)))});
+            }
+        }
+        for (int y = 4; y < h - 4; ++y) {
+            for (const auto& [ring, outside, inside] : {std::tuple{1, 0, 3}, std::tuple{w - 2, w - 1, w - 4}}) {
+                off_colour += QColor(shown.pixel(ring, y)) != focus || QColor(shown.pixel(ring + (ring == 1 ? 1 : -1), y)) != focus;
+                least = std::min({least, contrast_ratio(focus, QColor(shown.pixel(outside, y))),
+                                  contrast_ratio(focus, QColor(shown.pixel(inside, y)))});
+            }
+        }
+        EXPECT_EQ(off_colour, 0) << stop.name;
+        EXPECT_GE(least, 3.0) << stop.name;
+    }
+}
+
+TEST_F(KeyboardTest, TheReportNeverScrollsPastItsTextAndItsSelectionGreysWithoutTheKeyboard)
+{
+    ResultArea& report = *comparison().result_area();
+    focus_on(&report);
+    press(Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(report.verticalScrollBar()->maximum(), 0);
+    EXPECT_EQ(report.cursorForPosition(QPoint(4, 4)).blockNumber(), 0) << "the first line stays in sight";
+    press(Qt::Key_A, Qt::ControlModifier);
+    const QImage selected = report.viewport()->grab().toImage();
+    focus_on(comparison().target_entry());
+    const QImage resting = report.viewport()->grab().toImage();
+    // The selection's fill: blue with the keyboard, the table's grey without.
+    const Change change = change_between(selected, resting);
+    EXPECT_EQ(change.before, QColor(QLatin1String(palette::selection)));
+    EXPECT_EQ(change.after, QColor(QLatin1String(palette::resting_selection)));
+
+    // A report made shorter than its twelve lines scrolls to its last line,
+    // and no further.
+    report.set_fewest_lines(5);
+    for (int pass = 0; pass < 3; ++pass) {
+        QApplication::processEvents();  // the panels' layouts, then the window's
+    }
+    window().resize(620, window().minimumSizeHint().height());
+    QApplication::processEvents();
+    ASSERT_LT(report.height(), report.height_for_lines(ResultArea::report_lines));
+    focus_on(&report);
+    press(Qt::Key_End, Qt::ControlModifier);
+    EXPECT_TRUE(report.verticalScrollBar()->isVisible());
+    EXPECT_EQ(report.verticalScrollBar()->value(), report.verticalScrollBar()->maximum());
+    const QRect last_line = report.cursorRect(QTextCursor(report.document()->findBlockByNumber(11)));
+    EXPECT_GE(last_line.top(), 0);
+    EXPECT_LE(last_line.bottom(), report.viewport()->height());
+    const QRect first_in_sight =
+        report.cursorRect(QTextCursor(report.document()->findBlockByNumber(report.verticalScrollBar()->value())));
+    EXPECT_GE(first_in_sight.top(), 0);
+    EXPECT_LT(first_in_sight.top(), 8) << "no blank line below the last one";
+    report.set_fewest_lines(ResultArea::report_lines);
+}
+
 TEST_F(KeyboardTest, ScreenReadersNameEveryStop)
 {
     for (const Stop& stop : focus_chain()) {
@@ -227,8 +424,19 @@ TEST_F(KeyboardTest, ScreenReadersReadTheWindowTheImageAndTheSpan)
     EXPECT_EQ(span->currentValue().toInt(), 12);
     EXPECT_EQ(span->minimumValue().toInt(), 1);
     EXPECT_EQ(span->maximumValue().toInt(), 48);
-    table().span_box()->set_text_value("100");
-    EXPECT_EQ(span->currentValue().toInt(), 100) << "the typed value, as the table reads it";
+    // The typed value, as the table reads it, within a range widened to it.
+    const struct {
+        const char* typed;
+        int value;
+        int minimum;
+        int maximum;
+    } cases[] = {{"100", 100, 1, 100}, {"-3", -3, -3, 48}, {"0", 0, 0, 48}, {"abc", 0, 0, 48}, {"", 0, 0, 48}};
+    for (const auto& c : cases) {
+        table().span_box()->set_text_value(c.typed);
+        EXPECT_EQ(span->currentValue().toInt(), c.value) << c.typed;
+        EXPECT_EQ(span->minimumValue().toInt(), c.minimum) << c.typed;
+        EXPECT_EQ(span->maximumValue().toInt(), c.maximum) << c.typed;
+    }
 }
 
 }  // namespace

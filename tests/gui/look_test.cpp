@@ -15,6 +15,7 @@
 #include "gui/header_banner.hpp"
 #include "gui/result_area.hpp"
 #include "gui/shift_table_panel.hpp"
+#include "gui/shift_table_view.hpp"
 #include "gui/span_box.hpp"
 #include "pixels.hpp"
 #include "window_fixture.hpp"
@@ -62,13 +63,16 @@ TEST_F(LookTest, ContextMenusAreDarkAndInFrench)
                                     "Tout sélectionner"};
     const QStringList span_menu = entry_menu + QStringList{"Augmenter", "Diminuer"};
     const QStringList report_menu = {"Copier", "Tout sélectionner"};
+    const QStringList table_menu = {"Copier les lignes choisies", "Copier le tableau", "Tout choisir",
+                                    "Voir la ligne entière…"};
     const struct {
         QWidget* widget;
         QStringList items;
     } cases[] = {{window().table_panel()->bpm_entry(), entry_menu},
                  {window().comparison_panel()->target_entry(), entry_menu},
                  {window().table_panel()->span_box(), span_menu},
-                 {window().comparison_panel()->result_area(), report_menu}};
+                 {window().comparison_panel()->result_area(), report_menu},
+                 {window().table_panel()->table_view(), table_menu}};
     for (const auto& c : cases) {
         const auto menu = context_menu_of(c.widget);
         ASSERT_TRUE(menu) << c.widget->metaObject()->className();

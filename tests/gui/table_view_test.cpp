@@ -3,19 +3,28 @@
 // width shared by the columns, values too long for their cells.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QTimer>
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QTest>
+#include <QScreen>
+#include <QStyleOptionViewItem>
 #include <QToolTip>
 
+#include "gui/comparison_panel.hpp"
+#include "gui/palette.hpp"
 #include "gui/shift_table_model.hpp"
 #include "gui/shift_table_panel.hpp"
 #include "gui/shift_table_view.hpp"
 #include "gui/span_box.hpp"
+#include "pixels.hpp"
 #include "window_fixture.hpp"
 
 namespace tempolift::testing {
@@ -44,6 +53,17 @@ protected:
     void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
         QTest::keyClick(&view(), key, modifiers);
+    }
+
+    QString clipboard() { return QGuiApplication::clipboard()->text(); }
+    QString copied_rows(const QList<int>& rows) { return panel().table_model()->tab_separated_text(rows); }
+
+    // The picture of one row of the table as it is drawn now.
+    QImage row_picture(int row)
+    {
+        const QRect place = view().visualRect(panel().table_model()->index(row, 0));
+        const QImage body = view().viewport()->grab().toImage();
+        return body.copy(0, place.top(), view().viewport()->width(), place.height());
     }
 
     int first_shown_row() { return view().rowAt(0); }
@@ -131,7 +151,233 @@ TEST_F(TableViewTest, TheKeyboardSelectsCopiesAndMovesByRows)
     EXPECT_EQ(first_shown_row() + shown_rows(), 25);
 }
 
-TEST_F(TableViewTest, AValueTooLongForItsCellShowsWholeInATooltip)
+TEST_F(TableViewTest, EveryKeyThatMovesTheRowChoosesItAndCtrlCCopiesWhatIsHighlighted)
+{
+    focus_table();
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        QList<int> chosen;
+    } steps[] = {
+        {Qt::Key_End, Qt::ControlModifier, {24}},
+        {Qt::Key_Home, Qt::ControlModifier, {0}},
+        {Qt::Key_Down, Qt::ControlModifier, {1}},
+        {Qt::Key_PageDown, Qt::ControlModifier, {}},  // a page further: checked below
+        {Qt::Key_Up, Qt::ControlModifier | Qt::ShiftModifier, {}},
+        {Qt::Key_PageUp, Qt::ControlModifier, {}},
+        {Qt::Key_End, Qt::NoModifier, {24}},
+        {Qt::Key_Up, Qt::ShiftModifier, {23, 24}},
+        {Qt::Key_Home, Qt::ControlModifier | Qt::ShiftModifier, {}},
+    };
+    for (const auto& step : steps) {
+        press(step.key, step.modifiers);
+        const int row = view().currentIndex().row();
+        QList<int> chosen = step.chosen;
+        if (chosen.isEmpty()) {
+            // Alone, or from the row the choice began on when Shift is held.
+            chosen = {row};
+        }
+        if (step.modifiers & Qt::ShiftModifier) {
+            EXPECT_TRUE(view().selected_rows().contains(row)) << step.key;
+            EXPECT_GT(view().selected_rows().size(), 1) << step.key;
+        } else {
+            EXPECT_EQ(view().selected_rows(), chosen) << step.key;
+        }
+        // The keyboard stays in the first column, whatever the key.
+        EXPECT_EQ(view().currentIndex().column(), 0) << step.key;
+        EXPECT_TRUE(view().viewport()->rect().intersects(view().visualRect(view().currentIndex()))) << step.key;
+        press(Qt::Key_C, Qt::ControlModifier);
+        EXPECT_EQ(clipboard(), copied_rows(view().selected_rows())) << step.key;
+    }
+    // Ctrl+Shift+Home from the end's two rows: every row chosen, from the first.
+    EXPECT_EQ(view().selected_rows().size(), 25);
+    EXPECT_EQ(view().currentIndex().row(), 0);
+    press(Qt::Key_Right, Qt::ControlModifier);
+    press(Qt::Key_Right);
+    EXPECT_EQ(view().currentIndex().column(), 0);
+}
+
+TEST_F(TableViewTest, TheKeyboardsRowIsMarkedInsideAChoiceOfSeveralRows)
+{
+    focus_table();
+    press(Qt::Key_Down);  // +1, alone: no mark needed
+    const QImage alone = row_picture(13);
+    for (int i = 0; i < 3; ++i) {
+        press(Qt::Key_Up, Qt::ShiftModifier);
+    }
+    ASSERT_EQ(view().selected_rows(), (QList<int>{10, 11, 12, 13}));
+    ASSERT_EQ(view().currentIndex().row(), 10);
+    // The keyboard's row, at the top of the choice, has a dark outline on its
+    // fill; the others have none.
+    const QColor fill(QLatin1String(palette::selection));
+    const QColor outline(QLatin1String(palette::selection_text));
+    const auto edge = [](const QImage& row) { return QColor(row.pixel(row.width() / 2, 0)); };
+    EXPECT_EQ(edge(row_picture(10)), outline);
+    EXPECT_EQ(edge(row_picture(11)), fill);
+    EXPECT_EQ(edge(row_picture(13)), fill);
+    EXPECT_EQ(edge(alone), fill) << "a single chosen row is the keyboard's row already";
+    // The base row, chosen inside, keeps its red fill.
+    EXPECT_EQ(most_frequent_colour(row_picture(12)), QColor(QLatin1String(palette::base_row)));
+    // Shift+Down moves that end back: the mark follows it.
+    press(Qt::Key_Down, Qt::ShiftModifier);
+    EXPECT_EQ(edge(row_picture(11)), outline);
+    EXPECT_EQ(edge(row_picture(10)), QColor(QLatin1String(palette::body)));
+    // Without the keyboard, no mark.
+    window().comparison_panel()->target_entry()->setFocus(Qt::TabFocusReason);
+    EXPECT_NE(edge(row_picture(11)), outline);
+}
+
+TEST_F(TableViewTest, TheBaseRowStaysRecognisableAndReadableInEveryState)
+{
+    // Its text or its fill is red, and the text stands out 4.5:1 from the
+    // fill: at rest, chosen with the keyboard in the table, chosen once the
+    // keyboard has left.
+    const auto is_red = [](const QColor& colour) {
+        return (colour.hue() <= 10 || colour.hue() >= 350) && colour.saturation() > 100 && colour.value() > 200;
+    };
+    const auto check = [&](const char* state) {
+        const QImage row = row_picture(12);
+        const QColor fill = most_frequent_colour(row);
+        QColor text = fill;
+        for (int y = 0; y < row.height(); ++y) {
+            for (int x = 0; x < row.width(); ++x) {
+                if (contrast_ratio(QColor(row.pixel(x, y)), fill) > contrast_ratio(text, fill)) {
+                    text = QColor(row.pixel(x, y));
+                }
+            }
+        }
+        EXPECT_GE(contrast_ratio(text, fill), 4.5) << state;
+        EXPECT_TRUE(is_red(text) || is_red(fill)) << state << " " << text.name().toStdString() << " on "
+                                                  << fill.name().toStdString();
+        return std::pair{fill, text};
+    };
+    const auto resting = check("at rest");
+    focus_table();
+    ASSERT_EQ(view().selected_rows(), QList<int>{12});
+    const auto chosen = check("chosen");
+    window().comparison_panel()->target_entry()->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(view().selected_rows(), QList<int>{12});
+    const auto left = check("chosen, keyboard elsewhere");
+    // Three looks, each unlike the others.
+    EXPECT_NE(resting, chosen);
+    EXPECT_NE(chosen, left);
+    EXPECT_NE(resting, left);
+}
+
+TEST_F(TableViewTest, OnlyTheControlWithTheKeyboardIsFocusedForScreenReaders)
+{
+    QAccessibleInterface* table = QAccessible::queryAccessibleInterface(&view());
+    ASSERT_NE(table, nullptr);
+    ASSERT_NE(table->tableInterface(), nullptr);
+    const auto focused_cells = [&] {
+        int count = 0;
+        for (int row = 0; row < panel().table_model()->rowCount(); ++row) {
+            for (int column = 0; column < 4; ++column) {
+                count += table->tableInterface()->cellAt(row, column)->state().focused ? 1 : 0;
+            }
+        }
+        return count;
+    };
+    window().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window()));
+    EXPECT_EQ(focused_cells(), 0) << "at start the keyboard is in Base BPM";
+    focus_table();
+    EXPECT_EQ(focused_cells(), 1);
+    EXPECT_TRUE(table->tableInterface()->cellAt(12, 0)->state().focused);
+    press(Qt::Key_Down);
+    press(Qt::Key_Down);
+    window().comparison_panel()->target_entry()->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(focused_cells(), 0);
+    // Back in the table, on the row it left.
+    view().setFocus(Qt::BacktabFocusReason);
+    EXPECT_TRUE(table->tableInterface()->cellAt(14, 0)->state().focused);
+    // The first column reads the whole row, each value after its heading.
+    EXPECT_EQ(table->tableInterface()->cellAt(14, 0)->text(QAccessible::Name),
+              "Δ st +2, ratio 1.122462, pitch % +12.25%, BPM 143.68");
+    EXPECT_EQ(table->tableInterface()->cellAt(12, 0)->text(QAccessible::Name),
+              "Δ st 0, ratio 1.000000, pitch % 0.00%, BPM 128, ligne de base");
+}
+
+TEST_F(TableViewTest, TheContextMenuCopiesChoosesAndShowsTheWholeRow)
+{
+    focus_table();
+    press(Qt::Key_Down);
+    press(Qt::Key_Down, Qt::ShiftModifier);
+    // Opens the menu as the Menu key does, picks an item by its words, and
+    // closes the message box that may follow.
+    QStringList items;
+    std::optional<ShownBox> box;
+    const auto pick = [&](const QString& item) {
+        items.clear();
+        const BoxWatch watch;
+        QTimer::singleShot(0, [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            ASSERT_NE(menu, nullptr);
+            for (QAction* action : menu->actions()) {
+                const QString words = action->text().section('\t', 0, 0).remove('&');
+                if (!action->isSeparator()) {
+                    items.append(words);
+                }
+                if (words == item) {
+                    menu->setActiveAction(action);
+                }
+            }
+            QTest::keyClick(menu, Qt::Key_Return);
+        });
+        const QPoint inside = view().visualRect(view().currentIndex()).center();
+        QContextMenuEvent event(QContextMenuEvent::Keyboard, inside, view().viewport()->mapToGlobal(inside));
+        QApplication::sendEvent(&view(), &event);
+        QApplication::processEvents();
+        box = watch.last();
+    };
+
+    pick("Copier les lignes choisies");
+    EXPECT_EQ(items, (QStringList{"Copier les lignes choisies", "Copier le tableau", "Tout choisir",
+                                  "Voir la ligne entière…"}));
+    EXPECT_EQ(clipboard(), copied_rows({13, 14}));
+
+    pick("Voir la ligne entière…");
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->title, "Ligne +2");
+    EXPECT_EQ(box->text, "Δ st : +2\nratio : 1.122462\npitch % : +12.25%\nBPM : 143.68");
+
+    pick("Tout choisir");
+    EXPECT_EQ(view().selected_rows().size(), 25);
+
+    pick("Copier le tableau");
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->title, "Copié");
+    EXPECT_EQ(clipboard(), panel().table_model()->tab_separated_text());
+}
+
+TEST_F(TableViewTest, AHugeValueIsShownWholeByTheContextMenu)
+{
+    refill("1e300", "48");
+    focus_table();
+    press(Qt::Key_End);
+    const QString tempo = panel().table_model()->index(96, 3).data().toString();
+    ASSERT_GT(tempo.size(), 300);
+    const BoxWatch watch;
+    QTimer::singleShot(0, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        menu->setActiveAction(menu->actions().last());
+        QTest::keyClick(menu, Qt::Key_Return);
+    });
+    const QPoint inside = view().visualRect(view().currentIndex()).center();
+    QContextMenuEvent event(QContextMenuEvent::Keyboard, inside, view().viewport()->mapToGlobal(inside));
+    QApplication::sendEvent(&view(), &event);
+    QApplication::processEvents();
+    const auto& box = watch.last();
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->title, "Ligne +48");
+    // Every digit, in lines.
+    const QString bpm_line = box->text.section("BPM : ", 1);
+    EXPECT_EQ(QString(bpm_line).remove('\n'), tempo);
+    EXPECT_GT(bpm_line.count('\n'), 3);
+}
+
+TEST_F(TableViewTest, AValueTooLongForItsCellKeepsItsMagnitudeAndShowsWholeInATooltip)
 {
     refill("1e300", "1");
     ASSERT_EQ(panel().table_model()->rowCount(), 3);
@@ -144,7 +390,27 @@ TEST_F(TableViewTest, AValueTooLongForItsCellShowsWholeInATooltip)
     const QString tempo = panel().table_model()->index(1, 3).data().toString();
     ASSERT_GT(tempo.size(), 300);
     EXPECT_EQ(tooltip_over(1, 0), QString()) << "a short value needs no tooltip";
-    EXPECT_EQ(tooltip_over(1, 3), tempo);
+    // Whole, in lines that fit within the screen.
+    const QString tooltip = tooltip_over(1, 3);
+    EXPECT_EQ(QString(tooltip).remove('\n'), tempo);
+    EXPECT_GT(tooltip.count('\n'), 2);
+    const QFontMetrics metrics(QToolTip::font());
+    for (const QString& line : tooltip.split('\n')) {
+        EXPECT_LE(metrics.horizontalAdvance(line), view().screen()->availableGeometry().width() / 2);
+    }
+
+    // In its cell, its first digits and its last ones with the decimals, an
+    // ellipsis between: not a short number.
+    const QStyleOptionViewItem option = [&] {
+        QStyleOptionViewItem o;
+        o.initFrom(view().viewport());
+        return o;
+    }();
+    const QRect cell = view().visualRect(panel().table_model()->index(1, 3));
+    const QString shown = option.fontMetrics.elidedText(tempo, view().textElideMode(), cell.width() - 8);
+    EXPECT_TRUE(shown.startsWith(tempo.left(4))) << shown.toStdString();
+    EXPECT_TRUE(shown.endsWith(tempo.right(6))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QChar(0x2026))) << shown.toStdString();
 }
 
 }  // namespace

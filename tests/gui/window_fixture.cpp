@@ -11,21 +11,59 @@
 
 namespace tempolift::testing {
 
+namespace {
+
+// Reads the open message box, if any, and closes it.
+std::optional<ShownBox> read_and_close_box()
+{
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (box == nullptr) {
+        return std::nullopt;
+    }
+    const auto buttons = box->buttons();
+    const bool buttons_have_icons =
+        std::any_of(buttons.begin(), buttons.end(), [](const QAbstractButton* b) { return !b->icon().isNull(); });
+    const QStyle::StandardPixmap sign =
+        box->icon() == QMessageBox::Critical ? QStyle::SP_MessageBoxCritical : QStyle::SP_MessageBoxInformation;
+    ShownBox shown{box->icon(), box->windowTitle(), box->text(), buttons_have_icons,
+                   box->style()->standardIcon(sign, nullptr, box)};
+    box->done(QMessageBox::Ok);
+    return shown;
+}
+
+}  // namespace
+
+class BoxWatch::Watcher : public QObject {
+public:
+    explicit Watcher(std::optional<ShownBox>& last) : last_(last) {}
+
+protected:
+    void timerEvent(QTimerEvent*) override
+    {
+        if (auto shown = read_and_close_box()) {
+            last_ = shown;
+        }
+    }
+
+private:
+    std::optional<ShownBox>& last_;
+};
+
+BoxWatch::BoxWatch() : watcher_(new Watcher(last_))
+{
+    timer_ = watcher_->startTimer(5);
+}
+
+BoxWatch::~BoxWatch()
+{
+    watcher_->killTimer(timer_);
+    delete watcher_;
+}
+
 std::optional<ShownBox> capture_message_box(const std::function<void()>& action)
 {
     std::optional<ShownBox> shown;
-    QTimer::singleShot(0, [&shown] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            const auto buttons = box->buttons();
-            const bool buttons_have_icons =
-                std::any_of(buttons.begin(), buttons.end(), [](const QAbstractButton* b) { return !b->icon().isNull(); });
-            const QStyle::StandardPixmap sign = box->icon() == QMessageBox::Critical ? QStyle::SP_MessageBoxCritical
-                                                                                     : QStyle::SP_MessageBoxInformation;
-            shown = ShownBox{box->icon(), box->windowTitle(), box->text(), buttons_have_icons,
-                             box->style()->standardIcon(sign, nullptr, box)};
-            box->done(QMessageBox::Ok);
-        }
-    });
+    QTimer::singleShot(0, [&shown] { shown = read_and_close_box(); });
     action();
     // With no box, the check above runs here and finds nothing.
     QApplication::processEvents();

@@ -26,6 +26,21 @@ struct ShownBox {
 // inside its event loop. Empty when no box opened.
 std::optional<ShownBox> capture_message_box(const std::function<void()>& action);
 
+// While it lives, closes each message box as soon as it opens, and keeps
+// the last one: for boxes that open at the end of another event loop (a menu's).
+class BoxWatch {
+public:
+    BoxWatch();
+    ~BoxWatch();
+    const std::optional<ShownBox>& last() const { return last_; }
+
+private:
+    std::optional<ShownBox> last_;
+    int timer_ = 0;
+    class Watcher;
+    Watcher* watcher_;
+};
+
 // The four texts of every row the table holds.
 QStringList table_rows(const MainWindow& window);
 

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 
 #include "gui/comparison_panel.hpp"
@@ -113,6 +114,39 @@ TEST_F(WindowShellTest, ShowsTheHeaderImage)
     EXPECT_TRUE(banner_label().text().isEmpty());
 }
 
+TEST_F(WindowShellTest, TheHeaderImageIsDrawnForTheScreensScale)
+{
+    // The finer copy states three times the screen's resolution: its natural
+    // size is a third of its pixels, and each scale gets a pixel for each of
+    // its own, at that size.
+    const QImage finer(QStringLiteral(":/tempolift/tempolift@3x.png"));
+    ASSERT_EQ(finer.size(), QSize(1260, 96));
+    for (const qreal scale : {1.0, 1.5, 2.0, 3.0}) {
+        const QPixmap picture = HeaderBanner::picture_for_scale(finer, scale);
+        EXPECT_EQ(picture.deviceIndependentSize(), QSizeF(420, 32)) << scale;
+        EXPECT_EQ(picture.size(), QSize(qRound(420 * scale), qRound(32 * scale))) << scale;
+    }
+    // The shipped banner shows as it is at a scale of 1, and from the finer
+    // copy above it.
+    const QImage shipped(QStringLiteral(TEMPOLIFT_TEST_IMAGE));
+    ASSERT_EQ(shipped.size(), QSize(420, 32));
+    EXPECT_EQ(banner_label().pixmap().toImage().convertToFormat(QImage::Format_RGB32),
+              shipped.convertToFormat(QImage::Format_RGB32));
+    for (const qreal scale : {1.5, 2.0}) {
+        EXPECT_EQ(window().banner()->picture(scale).toImage(), HeaderBanner::picture_for_scale(finer, scale).toImage())
+            << scale;
+    }
+    // Any other image shows at its own size, made larger by Qt above 1.
+    QImage plain(300, 20, QImage::Format_RGB32);
+    plain.fill(Qt::red);
+    EXPECT_EQ(HeaderBanner::picture_for_scale(plain, 1.0).size(), QSize(300, 20));
+    EXPECT_EQ(HeaderBanner::picture_for_scale(plain, 2.0).deviceIndependentSize(), QSizeF(300, 20));
+    const QString other = scratch.filePath("tempolift.png");
+    ASSERT_TRUE(plain.save(other));
+    make_window(other);
+    EXPECT_EQ(window().banner()->picture(2.0).toImage(), HeaderBanner::picture_for_scale(plain, 2.0).toImage());
+}
+
 TEST_F(WindowShellTest, MissingImageShowsThePlaceholderAndThePath)
 {
     make_window(QStringLiteral("tempolift.png"));
@@ -146,17 +180,28 @@ TEST_F(WindowShellTest, ADamagedImageShowsTheReadersMessage)
     EXPECT_TRUE(banner_label().pixmap().isNull());
 }
 
-TEST_F(WindowShellTest, TheWholeReportStaysInSightAndTheTableKeepsItsRows)
+TEST_F(WindowShellTest, TheWholeReportStaysInSightAndTheTableTakesTheExtraHeight)
 {
     // At the initial size the table gives up rows so that the comparison's
-    // twelve lines fit; a taller window gives the table its sixteen rows.
+    // twelve lines fit; a taller window gives its height to the table, and
+    // the report keeps the height of its twelve lines, no blank below them.
     ShiftTableView& table = *window().table_panel()->table_view();
     const ResultArea& result = *window().comparison_panel()->result_area();
-    EXPECT_GE(result.height(), result.minimumSizeHint().height());
+    const int twelve_lines = result.height_for_lines(ResultArea::report_lines);
+    EXPECT_EQ(result.height(), twelve_lines);
     EXPECT_GE(table.height(), table.minimumSizeHint().height());
-    window().resize(620, 1000);
-    QApplication::processEvents();
-    EXPECT_EQ(table.height(), table.sizeHint().height());
+    // Each 22 pixels more is a row more: 11 rows at 700 pixels, 23 at 980
+    // (once 16, with 190 pixels of blank below the report).
+    const struct {
+        int height;
+        int rows;
+    } cases[] = {{700, 11}, {980, 23}, {1100, 29}};
+    for (const auto& c : cases) {
+        window().resize(1200, c.height);
+        QApplication::processEvents();
+        EXPECT_EQ(result.height(), twelve_lines) << c.height;
+        EXPECT_EQ(table.viewport()->height() / ShiftTableView::row_height, c.rows) << c.height;
+    }
 }
 
 TEST_F(WindowShellTest, TheTableShowsWholeRowsAtAnyHeight)
@@ -170,8 +215,10 @@ TEST_F(WindowShellTest, TheTableShowsWholeRowsAtAnyHeight)
         const int body = table.viewport()->height();
         EXPECT_EQ(body % ShiftTableView::row_height, 0) << height;
         EXPECT_GE(body, ShiftTableView::fewest_visible_rows * ShiftTableView::row_height) << height;
-        EXPECT_LT(table.parentWidget()->height() - table.height(), ShiftTableView::row_height) << height;
-        EXPECT_EQ(table.y(), 0) << height;
+        // Between the table and the button below it: the layout's 8 pixels,
+        // and less than a row.
+        const int gap = window().table_panel()->copy_button()->y() - table.geometry().bottom() - 1;
+        EXPECT_LT(gap - 8, ShiftTableView::row_height) << height;
         table.scrollToBottom();
         EXPECT_EQ(table.rowViewportPosition(table.rowAt(0)), 0) << height;
         EXPECT_EQ(table.rowViewportPosition(24) + ShiftTableView::row_height, body) << height;

@@ -1,0 +1,38 @@
+#include "message_box.hpp"
+
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QScreen>
+#include <QStringList>
+#include <algorithm>
+
+namespace tempolift {
+
+void show_message(QWidget* parent, QMessageBox::Icon icon, const QString& title, const QString& text)
+{
+    QMessageBox box(icon, title, text, QMessageBox::Ok, parent);
+    if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+        label->ensurePolished();
+        int widest = 0;
+        for (const QString& line : text.split(QLatin1Char('\n'))) {
+            widest = std::max(widest, label->fontMetrics().horizontalAdvance(line));
+        }
+        // A few pixels more than the text, as the label's own layout rounds.
+        const int room = box.screen() != nullptr ? box.screen()->availableGeometry().width() - 120 : widest;
+        label->setMinimumWidth(std::min(widest + 4, room));
+        label->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    }
+    // Qt's row of buttons hands the keyboard to its button as its proxy, and so
+    // reads as focused too; the button alone takes it here, and the row is named.
+    if (auto* buttons = box.findChild<QDialogButtonBox*>()) {
+        buttons->setFocusProxy(nullptr);
+        buttons->setAccessibleName(QStringLiteral("Boutons"));
+    }
+    if (auto* sign = box.findChild<QLabel*>(QStringLiteral("qt_msgboxex_icon_label"))) {
+        sign->setAccessibleName(icon == QMessageBox::Critical ? QStringLiteral("Erreur")
+                                                              : QStringLiteral("Information"));
+    }
+    box.exec();
+}
+
+}  // namespace tempolift
