@@ -15,19 +15,15 @@ title="BPM ↔ Demi-tons + Delta"
 display_dir="$(dirname "$0")/../display"
 . "$display_dir/on_xvfb.sh"
 . "$(dirname "$0")/../support/checks.sh"
-unix_path() { "$WINE" winepath -u "$1" 2>/dev/null; }
-key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\tempolift'
-
-install_dir=$(unix_path 'C:\Program Files\tempolift')
-shortcut=$(unix_path 'C:\ProgramData\Microsoft\Windows\Start Menu\Programs\tempolift.lnk')
+. "$(dirname "$0")/installed_layout.sh"
 
 "$WINE" "$setup" /S >"$work/setup.log" 2>&1 || fail "the installer failed: $(cat "$work/setup.log")"
-for file in tempolift.exe libtempolift_gui.dll tempolift.png LICENSE.txt uninstall.exe; do
+for file in $installed_files; do
     [ -f "$install_dir/$file" ] || fail "not installed: $file"
 done
 # The installer keeps file dates in steps of 2 seconds, as a zip does.
 epoch=${SOURCE_DATE_EPOCH:-$(git -C "$source" log -1 --format=%ct)}
-for file in tempolift.exe libtempolift_gui.dll tempolift.png LICENSE.txt uninstall.exe; do
+for file in $installed_files; do
     date=$(stat -c %Y "$install_dir/$file" 2>/dev/null) || continue
     [ $((date / 2)) -eq $((epoch / 2)) ] ||
         fail "$file installed with the date $(date -u -d "@$date"), not the last commit's, $(date -u -d "@$epoch")"
@@ -69,7 +65,7 @@ if "$tool" wait "$title" 120 >/dev/null 2>"$work/tool.err"; then
     "$WINE" "$install_dir/uninstall.exe" /S >"$work/uninstall-running.log" 2>&1 || status=$?
     [ "$status" -eq 2 ] || fail "the uninstaller, with tempolift open: status $status, not 2"
     sleep 1  # what an uninstaller that went ahead would have deleted by now
-    for file in tempolift.exe libtempolift_gui.dll tempolift.png LICENSE.txt uninstall.exe; do
+    for file in $installed_files; do
         [ -f "$install_dir/$file" ] || fail "the uninstaller, with tempolift open, deleted $file"
     done
     "$WINE" reg query "$key" >/dev/null 2>&1 || fail "the uninstaller, with tempolift open, deleted the uninstall entry"

@@ -15,11 +15,7 @@ setup=$1 version=$2 tool=$3
 display_dir="$(dirname "$0")/../display"
 . "$display_dir/on_xvfb.sh"
 . "$(dirname "$0")/../support/checks.sh"
-unix_path() { "$WINE" winepath -u "$1" 2>/dev/null; }
-key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\tempolift'
-install_dir=$(unix_path 'C:\Program Files\tempolift')
-shortcut=$(unix_path 'C:\ProgramData\Microsoft\Windows\Start Menu\Programs\tempolift.lnk')
-files="tempolift.exe libtempolift_gui.dll tempolift.png LICENSE.txt uninstall.exe"
+. "$(dirname "$0")/installed_layout.sh"
 title="Désinstallation de tempolift $version"
 
 install() {
@@ -50,7 +46,7 @@ grep -q held "$work/hold.out" || { fail "the module could not be held open: $(ca
 status=0
 "$WINE" "$install_dir/uninstall.exe" /S >"$work/uninstall-held.log" 2>&1 || status=$?
 [ "$status" -eq 2 ] || fail "the uninstaller, with the window module held open: status $status, not 2"
-for file in $files; do
+for file in $installed_files; do
     [ -f "$install_dir/$file" ] || fail "the uninstaller, with the window module held open, deleted $file"
 done
 [ -e "$shortcut" ] || fail "the uninstaller, with the window module held open, deleted the Start-menu entry"
