@@ -81,15 +81,7 @@ fi
 "$WINE" reg query "$key" /v DisplayVersion 2>/dev/null | grep -q "$version" ||
     fail "installed again: no uninstall entry for version $version"
 
-# The uninstaller's last step, in a copy of itself, deletes its own file
-# once it has ended: wait for the folder to go.
 "$WINE" "$install_dir/uninstall.exe" /S >"$work/uninstall.log" 2>&1 || fail "the uninstaller failed"
-for _ in $(seq 300); do
-    [ -e "$install_dir" ] || break
-    sleep 0.1
-done
-[ -e "$install_dir" ] && fail "left behind: $(ls -A "$install_dir")"
-[ -e "$shortcut" ] && fail "left behind: the Start-menu entry"
-"$WINE" reg query "$key" >/dev/null 2>&1 && fail "left behind: the uninstall entry"
+all_gone "uninstalled"
 
 finish_checks "the installer installed, ran and uninstalled tempolift $version"

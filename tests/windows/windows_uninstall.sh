@@ -22,19 +22,6 @@ install() {
     "$WINE" "$setup" /S >"$work/setup.log" 2>&1 || { fail "the installer failed: $(cat "$work/setup.log")"; exit 1; }
 }
 
-# The uninstaller's copy deletes uninstall.exe and the folder once the
-# uninstaller has ended: waits for the folder to go, then names what is left.
-all_gone() {
-    for _ in $(seq 300); do
-        [ -e "$install_dir" ] || break
-        sleep 0.1
-    done
-    [ -e "$install_dir" ] && fail "$1: left behind: $(ls -A "$install_dir")"
-    [ -e "$shortcut" ] && fail "$1: left behind: the Start-menu entry"
-    "$WINE" reg query "$key" >/dev/null 2>&1 && fail "$1: left behind: the uninstall entry"
-    return 0
-}
-
 install
 "$WINE" "$tool" hold 'C:\Program Files\tempolift\libtempolift_gui.dll' >"$work/hold.out" 2>&1 &
 app_pid=$!
