@@ -4,8 +4,9 @@
 // A text path is timed with steady_clock from fork to the end of the child,
 // its whole standard output drained through a pipe; the window is timed from
 // fork to the X server's MapNotify of its top-level window, in wall time and
-// in the CPU time of all the child's threads at that moment, which swings far
-// less on a shared machine. The window runs with a session bus of the bench's
+// in the CPU time of all the threads of the child and of the processes it
+// started (tempolift shows its window from a process of its own) at that
+// moment, which swings far less on a shared machine. The window runs with a session bus of the bench's
 // own and with none. Peak memory is the child's ru_maxrss (its VmHWM when it
 // ends), read by wait4.
 //
@@ -28,6 +29,8 @@
 #include <cstdio>
 #include <ctime>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <optional>
 #include <stdexcept>
@@ -272,6 +275,57 @@ struct Shown {
     double cpu_ms;   // of all the program's threads when that was seen
 };
 
+// The process root and all the processes it started, and they started, that
+// still run: parents read from /proc/N/stat, since this kernel may lack
+// /proc/N/task/N/children.
+std::vector<pid_t> process_tree(pid_t root)
+{
+    std::vector<std::pair<pid_t, pid_t>> parents;  // (process, its parent)
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos) {
+            continue;
+        }
+        std::ifstream stat_file(entry.path() / "stat");
+        std::string stat;
+        std::getline(stat_file, stat);
+        // pid (comm) state ppid ...: the name may hold spaces and parentheses.
+        const auto after_name = stat.rfind(')');
+        if (after_name == std::string::npos) {
+            continue;
+        }
+        char state = 0;
+        pid_t parent = 0;
+        if (std::sscanf(stat.c_str() + after_name + 1, " %c %d", &state, &parent) == 2) {
+            parents.emplace_back(static_cast<pid_t>(std::stol(name)), parent);
+        }
+    }
+    std::vector<pid_t> tree{root};
+    for (std::size_t i = 0; i < tree.size(); ++i) {
+        for (const auto& [process, parent] : parents) {
+            if (parent == tree[i]) {
+                tree.push_back(process);
+            }
+        }
+    }
+    return tree;
+}
+
+// The CPU time of all the threads of these processes so far, in ms.
+double cpu_ms_of(const std::vector<pid_t>& processes)
+{
+    double total = 0;
+    for (const pid_t process : processes) {
+        clockid_t cpu_clock{};
+        timespec cpu{};
+        if (clock_getcpuclockid(process, &cpu_clock) == 0 && clock_gettime(cpu_clock, &cpu) == 0) {
+            total += static_cast<double>(cpu.tv_sec) * 1e3 + static_cast<double>(cpu.tv_nsec) / 1e6;
+        }
+    }
+    return total;
+}
+
 // Starts the program, waits for its window to be mapped, then kills it.
 Shown time_to_window(const Command& command, std::vector<std::string> env, TopLevelMaps& maps)
 {
@@ -284,17 +338,8 @@ Shown time_to_window(const Command& command, std::vector<std::string> env, TopLe
     const pid_t pid = spawn(argv, envp, -1);
     Shown shown{};
     try {
-        clockid_t cpu_clock{};
-        if (clock_getcpuclockid(pid, &cpu_clock) != 0) {
-            throw std::runtime_error("no CPU clock for " + command.label);
-        }
         const auto mapped = maps.next_map(std::chrono::seconds(30));
-        timespec cpu{};
-        if (clock_gettime(cpu_clock, &cpu) != 0) {
-            fail("clock_gettime");
-        }
-        shown = {std::chrono::duration<double, std::milli>(mapped - start).count(),
-                 static_cast<double>(cpu.tv_sec) * 1e3 + static_cast<double>(cpu.tv_nsec) / 1e6};
+        shown = {std::chrono::duration<double, std::milli>(mapped - start).count(), cpu_ms_of(process_tree(pid))};
     } catch (...) {
         kill(pid, SIGKILL);
         waitpid(pid, nullptr, 0);
