@@ -1,7 +1,10 @@
 #pragma once
 
 #include <charconv>
+#include <cmath>
 #include <version>
+
+#include "whole_double_digits.hpp"
 
 namespace tempolift {
 
@@ -19,13 +22,23 @@ namespace tempolift {
 std::to_chars_result c_library_fixed_to_chars(char* first, char* last, double value, int decimals);
 std::from_chars_result c_library_decimal_from_chars(const char* first, const char* last, double& value);
 
+// Whether whole_double_to_chars writes value with decimals.
+inline bool takes_whole_digits(double value, int decimals)
+{
+    return std::fabs(value) >= smallest_whole_only && std::isfinite(value) && decimals >= 0;
+}
+
 // The standard library announces floating-point to_chars and from_chars
 // together, with this macro. Inline, as every number shown passes here.
 #if defined(__cpp_lib_to_chars)
 
-// As std::to_chars(first, last, value, std::chars_format::fixed, decimals).
+// As std::to_chars(first, last, value, std::chars_format::fixed, decimals);
+// whole_double_to_chars writes the doubles too large for a fraction.
 inline std::to_chars_result fixed_to_chars(char* first, char* last, double value, int decimals)
 {
+    if (takes_whole_digits(value, decimals)) {
+        return whole_double_to_chars(first, last, value, decimals);
+    }
     return std::to_chars(first, last, value, std::chars_format::fixed, decimals);
 }
 
@@ -41,6 +54,9 @@ inline std::from_chars_result decimal_from_chars(const char* first, const char* 
 
 inline std::to_chars_result fixed_to_chars(char* first, char* last, double value, int decimals)
 {
+    if (takes_whole_digits(value, decimals)) {
+        return whole_double_to_chars(first, last, value, decimals);
+    }
     return c_library_fixed_to_chars(first, last, value, decimals);
 }
 

@@ -1,0 +1,163 @@
+#include "whole_double_digits.hpp"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cstdint>
+#include <cstring>
+#include <system_error>
+
+namespace tempolift {
+
+namespace {
+
+// Numbers in base 10^8, least significant limb first.
+constexpr std::uint32_t limb_base = 100'000'000;
+constexpr int limb_digits = 8;
+
+// The table holds 2^(8k); the remaining factor 2^r, r < 8, goes with the
+// significand, which stays below 2^60.
+constexpr int exponent_step = 8;
+// e runs from 1 (2^53) to 971 (the largest double, below 2^1024).
+constexpr int largest_exponent = 1023 - 52;
+constexpr int power_count = largest_exponent / exponent_step + 1;
+// 2^1024 has 309 digits: 39 limbs.
+constexpr int most_power_limbs = 39;
+
+using Power = std::array<std::uint32_t, most_power_limbs>;
+
+// power times 2^8, exactly.
+constexpr void raise(Power& power, int& size)
+{
+    std::uint64_t carry = 0;
+    for (int i = 0; i < size; ++i) {
+        const std::uint64_t t = (std::uint64_t{power[i]} << exponent_step) + carry;
+        power[i] = static_cast<std::uint32_t>(t % limb_base);
+        carry = t / limb_base;
+    }
+    if (carry != 0) {
+        power[size++] = static_cast<std::uint32_t>(carry);
+    }
+}
+
+constexpr int count_power_limbs()
+{
+    Power power{1};
+    int size = 1;
+    int count = 0;
+    for (int k = 0; k < power_count; ++k) {
+        count += size;
+        raise(power, size);
+    }
+    return count;
+}
+
+// The powers 2^(8k) one after the other, without the upper limbs that the
+// smaller ones do not use: power k is limbs[start[k]] .. limbs[start[k] + size[k] - 1].
+struct PowerTable {
+    std::array<std::uint16_t, power_count> start{};
+    std::array<std::uint8_t, power_count> size{};
+    std::array<std::uint32_t, count_power_limbs()> limbs{};
+};
+
+constexpr PowerTable make_power_table()
+{
+    PowerTable table;
+    Power power{1};
+    int size = 1;
+    int next = 0;
+    for (int k = 0; k < power_count; ++k) {
+        table.start[k] = static_cast<std::uint16_t>(next);
+        table.size[k] = static_cast<std::uint8_t>(size);
+        for (int i = 0; i < size; ++i) {
+            table.limbs[next++] = power[i];
+        }
+        raise(power, size);
+    }
+    return table;
+}
+
+constexpr PowerTable powers = make_power_table();
+
+// The eight digits of a limb, leading zeros included, computed in the eight
+// bytes of one 64-bit word at once: the two halves of four digits, their
+// pairs, then the single digits, each step a multiplication by a reciprocal
+// in every lane.
+static_assert(std::endian::native == std::endian::little, "the first digit goes in the lowest byte");
+void write_limb(char* out, std::uint32_t limb)
+{
+    const std::uint64_t halves = (limb / 10'000) | (std::uint64_t{limb % 10'000} << 32);
+    const std::uint64_t hundreds = ((halves * 10'486) >> 20) & 0x0000'007f'0000'007f;  // x / 100 for x < 10^4
+    const std::uint64_t pairs = ((halves - 100 * hundreds) << 16) | hundreds;
+    std::uint64_t tens = ((pairs * 103) >> 10) & 0x000f'000f'000f'000f;  // x / 10 for x < 100
+    tens |= (pairs - 10 * tens) << 8;
+    const std::uint64_t text = tens + 0x3030'3030'3030'3030;
+    std::memcpy(out, &text, limb_digits);
+}
+
+}  // namespace
+
+std::to_chars_result whole_double_to_chars(char* first, char* last, double value, int decimals)
+{
+    std::uint64_t bits;  // std::bit_cast, which the WebAssembly build's library lacks
+    std::memcpy(&bits, &value, sizeof bits);
+    const bool negative = (bits >> 63) != 0;
+    const int exponent = static_cast<int>((bits >> 52) & 0x7ff) - 1075;
+    const std::uint64_t significand = (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
+
+    // value = significand * 2^exponent = (scaled_high * 10^8 + scaled_low) * 2^(8k).
+    const std::uint64_t scaled = significand << (exponent % exponent_step);
+    const std::uint64_t scaled_low = scaled % limb_base;
+    const std::uint64_t scaled_high = scaled / limb_base;
+    const int k = exponent / exponent_step;
+    const std::uint32_t* const power = &powers.limbs[powers.start[k]];
+    const int power_size = powers.size[k];
+
+    // The limbs of the product, from the lowest, each written as eight digits
+    // right away, from the end of digits towards its start, but the top one.
+    // Each sum stays below 1.2 * 10^18: power limb times scaled_low below
+    // 10^16, the limb below times scaled_high (below 1.2 * 10^10) below
+    // 1.2 * 10^18, the carry below 1.2 * 10^10.
+    std::array<char, most_power_limbs * limb_digits> digits;  // 2^1024 has 39 limbs, the top one aside
+    char* const digits_end = digits.data() + digits.size();
+    char* lower = digits_end;
+    std::uint64_t carry = 0;
+    std::uint32_t below = 0;
+    for (int i = 0; i < power_size; ++i) {
+        const std::uint64_t t = power[i] * scaled_low + below * scaled_high + carry;
+        below = power[i];
+        carry = t / limb_base;
+        lower -= limb_digits;
+        write_limb(lower, static_cast<std::uint32_t>(t - carry * limb_base));
+    }
+    // Then the top limb of the power times scaled_high, at least 1 as
+    // scaled_high is, in one limb or more.
+    carry += below * scaled_high;
+    while (carry >= limb_base) {
+        lower -= limb_digits;
+        write_limb(lower, static_cast<std::uint32_t>(carry % limb_base));
+        carry /= limb_base;
+    }
+
+    std::array<char, limb_digits> top_text;
+    const auto top_end = std::to_chars(top_text.data(), top_text.data() + top_text.size(), carry).ptr;
+    const auto lower_length = static_cast<std::size_t>(digits_end - lower);
+    const std::size_t length = (negative ? 1 : 0) + static_cast<std::size_t>(top_end - top_text.data()) + lower_length
+                               + (decimals > 0 ? 1 + static_cast<std::size_t>(decimals) : 0);
+    if (length > static_cast<std::size_t>(last - first)) {
+        return {last, std::errc::value_too_large};
+    }
+    char* out = first;
+    if (negative) {
+        *out++ = '-';
+    }
+    out = std::copy(top_text.data(), top_end, out);
+    out = std::copy(lower, digits_end, out);
+    if (decimals > 0) {
+        *out++ = '.';
+        out = std::fill_n(out, decimals, '0');
+    }
+    return {out, std::errc{}};
+}
+
+}  // namespace tempolift
