@@ -25,7 +25,9 @@ std::from_chars_result c_library_decimal_from_chars(const char* first, const cha
 // Whether whole_double_to_chars writes value with decimals.
 inline bool takes_whole_digits(double value, int decimals)
 {
-    return std::fabs(value) >= smallest_whole_only && std::isfinite(value) && decimals >= 0;
+    const double magnitude = std::fabs(value);
+    return decimals >= 0 && ((magnitude >= smallest_whole_only && std::isfinite(magnitude))
+                             || (magnitude < largest_rounded_to_zero && decimals <= most_decimals_rounded_to_zero));
 }
 
 // The standard library announces floating-point to_chars and from_chars
@@ -33,7 +35,8 @@ inline bool takes_whole_digits(double value, int decimals)
 #if defined(__cpp_lib_to_chars)
 
 // As std::to_chars(first, last, value, std::chars_format::fixed, decimals);
-// whole_double_to_chars writes the doubles too large for a fraction.
+// whole_double_to_chars writes the doubles too large for a fraction and
+// those that round to zero.
 inline std::to_chars_result fixed_to_chars(char* first, char* last, double value, int decimals)
 {
     if (takes_whole_digits(value, decimals)) {

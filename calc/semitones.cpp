@@ -46,6 +46,19 @@ double pitch_percent_for_semitones(double n_st)
     return (ratio_for_semitones(n_st) - 1.0) * 100.0;
 }
 
+void check_table_fits(std::int64_t span)
+{
+    ratio_for_semitones(static_cast<double>(span));
+}
+
+ShiftRow shift_row(double base_bpm, std::int64_t n)
+{
+    // ratio_for_semitones(n), the same double, without its general power.
+    const double ratio = exact_exp2_twelfths(n);
+    // pitch_percent_for_semitones(st), without computing the power again.
+    return {n, ratio, (ratio - 1.0) * 100.0, base_bpm * ratio};
+}
+
 std::vector<ShiftRow> compute_rows_in_order(double base_bpm, std::int64_t span)
 {
     std::vector<ShiftRow> rows;
@@ -54,13 +67,10 @@ std::vector<ShiftRow> compute_rows_in_order(double base_bpm, std::int64_t span)
     }
     // The ratio grows with n, so checking the fastest row first rejects an
     // overflowing table before any memory or time is spent on it.
-    ratio_for_semitones(static_cast<double>(span));
+    check_table_fits(span);
     rows.reserve(static_cast<std::size_t>(span) * 2 + 1);
     for (std::int64_t n = -span; n <= span; ++n) {
-        // ratio_for_semitones(n), the same double, without its general power.
-        const double ratio = exact_exp2_twelfths(n);
-        // pitch_percent_for_semitones(st), without computing the power again.
-        rows.push_back({n, ratio, (ratio - 1.0) * 100.0, base_bpm * ratio});
+        rows.push_back(shift_row(base_bpm, n));
     }
     return rows;
 }

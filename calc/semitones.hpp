@@ -42,6 +42,13 @@ double pitch_percent_for_semitones(double n_st);
 // Throws CalcError, computing nothing, when the ratio of the last row overflows.
 std::vector<ShiftRow> compute_rows_in_order(double base_bpm, std::int64_t span = 12);
 
+// Throws CalcError when the ratio of a table's last row, 2^(span/12), overflows.
+void check_table_fits(std::int64_t span);
+
+// Row n of compute_rows_in_order(base_bpm, span), for a table written as it
+// is computed, without holding its rows. check_table_fits(span) first.
+ShiftRow shift_row(double base_bpm, std::int64_t n);
+
 // The whole breakdown or a CalcError, never a partial record.
 DeltaDetails delta_details(double bpm_base, double bpm_target);
 

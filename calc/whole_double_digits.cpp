@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <bit>
 #include <cstdint>
 #include <cstring>
 #include <system_error>
+#include <utility>
 
 namespace tempolift {
 
@@ -79,29 +81,42 @@ constexpr PowerTable make_power_table()
 
 constexpr PowerTable powers = make_power_table();
 
-// The eight digits of a limb, leading zeros included, computed in the eight
-// bytes of one 64-bit word at once: the two halves of four digits, their
-// pairs, then the single digits, each step a multiplication by a reciprocal
-// in every lane.
-static_assert(std::endian::native == std::endian::little, "the first digit goes in the lowest byte");
-void write_limb(char* out, std::uint32_t limb)
+// "00" to "99".
+constexpr std::array<char, 200> make_digit_pairs()
 {
-    const std::uint64_t halves = (limb / 10'000) | (std::uint64_t{limb % 10'000} << 32);
-    const std::uint64_t hundreds = ((halves * 10'486) >> 20) & 0x0000'007f'0000'007f;  // x / 100 for x < 10^4
-    const std::uint64_t pairs = ((halves - 100 * hundreds) << 16) | hundreds;
-    std::uint64_t tens = ((pairs * 103) >> 10) & 0x000f'000f'000f'000f;  // x / 10 for x < 100
-    tens |= (pairs - 10 * tens) << 8;
-    const std::uint64_t text = tens + 0x3030'3030'3030'3030;
-    std::memcpy(out, &text, limb_digits);
+    std::array<char, 200> pairs{};
+    for (int i = 0; i < 100; ++i) {
+        pairs[2 * i] = static_cast<char>('0' + i / 10);
+        pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
+    }
+    return pairs;
 }
 
-}  // namespace
+constexpr std::array<char, 200> digit_pairs = make_digit_pairs();
 
-std::to_chars_result whole_double_to_chars(char* first, char* last, double value, int decimals)
+// The eight digits of a limb, leading zeros included. limb / 10^6 as a
+// fixed-point number with 48 fraction bits: its whole part is the first two
+// digits, and each multiplication of the fraction by 100 brings the next
+// two into the whole part. Rounding 2^48 / 10^6 up errs by less than
+// 10^8 * 2^-48 in the last step, too little to change a digit (checked for
+// every limb); one multiplication by a constant that is not a sum of a few
+// powers of two, where dividing by 100 at each step takes four.
+void write_limb(char* out, std::uint32_t limb)
 {
-    std::uint64_t bits;  // std::bit_cast, which the WebAssembly build's library lacks
-    std::memcpy(&bits, &value, sizeof bits);
-    const bool negative = (bits >> 63) != 0;
+    constexpr int fraction_bits = 48;
+    constexpr std::uint64_t fraction = (std::uint64_t{1} << fraction_bits) - 1;
+    std::uint64_t y = limb * ((std::uint64_t{1} << fraction_bits) / 1'000'000 + 1);
+    for (int pair = 0; pair < limb_digits / 2; ++pair) {
+        std::memcpy(out + 2 * pair, &digit_pairs[2 * (y >> fraction_bits)], 2);
+        y = (y & fraction) * 100;
+    }
+}
+
+// The digits of the magnitude of bits' double, 2^53 or more: all limbs but
+// the top one written before lower_end, eight digits each; returns the top
+// limb, which is not zero, and where the lower limbs start.
+std::pair<std::uint32_t, char*> write_lower_limbs(std::uint64_t bits, char* const lower_end)
+{
     const int exponent = static_cast<int>((bits >> 52) & 0x7ff) - 1075;
     const std::uint64_t significand = (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
 
@@ -118,9 +133,7 @@ std::to_chars_result whole_double_to_chars(char* first, char* last, double value
     // Each sum stays below 1.2 * 10^18: power limb times scaled_low below
     // 10^16, the limb below times scaled_high (below 1.2 * 10^10) below
     // 1.2 * 10^18, the carry below 1.2 * 10^10.
-    std::array<char, most_power_limbs * limb_digits> digits;  // 2^1024 has 39 limbs, the top one aside
-    char* const digits_end = digits.data() + digits.size();
-    char* lower = digits_end;
+    char* lower = lower_end;
     std::uint64_t carry = 0;
     std::uint32_t below = 0;
     for (int i = 0; i < power_size; ++i) {
@@ -138,9 +151,24 @@ std::to_chars_result whole_double_to_chars(char* first, char* last, double value
         write_limb(lower, static_cast<std::uint32_t>(carry % limb_base));
         carry /= limb_base;
     }
+    return {static_cast<std::uint32_t>(carry), lower};
+}
+
+}  // namespace
+
+std::to_chars_result whole_double_to_chars(char* first, char* last, double value, int decimals)
+{
+    std::uint64_t bits;  // std::bit_cast, which the WebAssembly build's library lacks
+    std::memcpy(&bits, &value, sizeof bits);
+    const bool negative = (bits >> 63) != 0;
+    std::array<char, most_power_limbs * limb_digits> digits;  // 2^1024 has 39 limbs, the top one aside
+    char* const digits_end = digits.data() + digits.size();
+    // A value below 2^53 here rounds to zero.
+    const auto [top, lower] = std::fabs(value) >= smallest_whole_only ? write_lower_limbs(bits, digits_end)
+                                                                      : std::pair{std::uint32_t{0}, digits_end};
 
     std::array<char, limb_digits> top_text;
-    const auto top_end = std::to_chars(top_text.data(), top_text.data() + top_text.size(), carry).ptr;
+    const auto top_end = std::to_chars(top_text.data(), top_text.data() + top_text.size(), top).ptr;
     const auto lower_length = static_cast<std::size_t>(digits_end - lower);
     const std::size_t length = (negative ? 1 : 0) + static_cast<std::size_t>(top_end - top_text.data()) + lower_length
                                + (decimals > 0 ? 1 + static_cast<std::size_t>(decimals) : 0);

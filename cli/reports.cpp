@@ -10,18 +10,24 @@ namespace tempolift {
 
 Report run_cli_table(double base_bpm, std::int64_t span)
 {
-    return [rows = compute_rows_in_order(base_bpm, span)](const TextSink& sink) {
+    // An overflowing table fails here, before the report writes anything.
+    if (span >= 0) {
+        check_table_fits(span);
+    }
+    return [base_bpm, span](const TextSink& sink) {
         // Memory touched for the first time costs more than formatting into
-        // it, so one piece is filled and written again and again. A piece is
-        // whole lines and at most a pipe's buffer: a larger write stops
-        // halfway until the reader has drained the pipe, and cost the largest
-        // table some 15 % more time.
+        // it, so the rows are computed as they are written (the largest
+        // table's would take 190 pages) and one piece is filled and written
+        // again and again. A piece is whole lines and at most a pipe's
+        // buffer: a larger write stops halfway until the reader has drained
+        // the pipe, and cost the largest table some 15 % more time.
         constexpr std::size_t piece_size = 64 * 1024;
         std::string piece(table_header_line);
         piece += '\n';
-        for (const ShiftRow& row : rows) {
+        // A negative span has no rows, and its negation may not exist.
+        for (std::int64_t n = span < 0 ? 0 : -span; n <= span; ++n) {
             const std::size_t line_start = piece.size();
-            append_shift_row(piece, row);
+            append_shift_row(piece, shift_row(base_bpm, n));
             piece += '\n';
             if (piece.size() > piece_size) {
                 if (!sink(std::string_view(piece).substr(0, line_start))) {

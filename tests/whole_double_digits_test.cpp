@@ -1,6 +1,7 @@
-// The digits of the doubles too large for a fraction, held against
-// std::to_chars: every binary exponent they have, the numbers of the widest
-// shift tables, random doubles, and the edges of the caller's range.
+// The texts of the doubles too large for a fraction and of those that round
+// to zero, held against std::to_chars: every binary exponent they have, the
+// numbers of the widest shift tables, random doubles, and the edges of the
+// caller's range.
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -82,14 +83,35 @@ TEST(WholeDoubleToChars, WritesEveryBinaryExponentAsToCharsDoes)
     }
 }
 
+TEST(WholeDoubleToChars, WritesZeroForEveryBinaryExponentThatRoundsToItAsToCharsDoes)
+{
+    for (int exponent = -1074; exponent < -64; ++exponent) {
+        const double power = std::ldexp(1.0, exponent);
+        for (const double value : {power, -power, std::nextafter(2 * power, 0.0), -std::nextafter(2 * power, 0.0)}) {
+            for (int decimals = 0; decimals <= most_decimals_rounded_to_zero; ++decimals) {
+                ASSERT_EQ(whole(wide, value, decimals), standard(wide, value, decimals))
+                    << std::hexfloat << value << " with " << decimals << " decimals";
+            }
+        }
+    }
+    for (const double zero : {0.0, -0.0}) {
+        for (const int decimals : {0, 1, 18}) {
+            EXPECT_EQ(whole(wide, zero, decimals), standard(wide, zero, decimals)) << zero << " with " << decimals;
+        }
+    }
+}
+
 TEST(WholeDoubleToChars, WritesTheWidestTablesAsToCharsDoes)
 {
     for (const auto& [base, span] : {std::pair{128.0, 12287}, {1.0, 12287}, {999.99, 12200}, {1e-300, 12287},
                                      {1e300, 260}}) {
         for (const ShiftRow& row : compute_rows_in_order(base, span)) {
             for (const double value : {row.ratio, row.pct, row.bpm}) {
-                if (takes_whole_digits(value, 0)) {
-                    expect_as_to_chars(value);
+                for (const int decimals : {0, 2, 6}) {
+                    if (takes_whole_digits(value, decimals)) {
+                        ASSERT_EQ(whole(wide, value, decimals), standard(wide, value, decimals))
+                            << std::hexfloat << value << " with " << decimals << " decimals";
+                    }
                 }
             }
         }
@@ -101,7 +123,7 @@ TEST(WholeDoubleToChars, WritesRandomDoublesAsToCharsDoes)
     std::mt19937_64 rng(0x5f5e100);
     for (int found = 0; found < 50'000;) {
         const double value = std::bit_cast<double>(rng());
-        if (takes_whole_digits(value, 0)) {
+        if (std::fabs(value) >= smallest_whole_only && std::isfinite(value)) {
             expect_as_to_chars(std::fabs(value));
             ++found;
         }
@@ -110,7 +132,7 @@ TEST(WholeDoubleToChars, WritesRandomDoublesAsToCharsDoes)
 
 TEST(WholeDoubleToChars, FillsTheRangeToTheLastByteAndRefusesOneByteLess)
 {
-    for (const double value : {0x1p53, -0x1p53, 1e300, -Limits::max()}) {
+    for (const double value : {0x1p53, -0x1p53, 1e300, -Limits::max(), 0.0, -1e-300}) {
         for (const int decimals : {0, 1, 6}) {
             const std::size_t length = standard(wide, value, decimals).text.size();
             for (const std::size_t room : {std::size_t{0}, length - 1, length, length + 1}) {
@@ -121,12 +143,16 @@ TEST(WholeDoubleToChars, FillsTheRangeToTheLastByteAndRefusesOneByteLess)
     }
 }
 
-TEST(FixedToChars, GivesTheWholeDigitsTheLargeFiniteDoublesAndToCharsTheRest)
+TEST(FixedToChars, GivesTheWholeDigitsTheLargeAndTheTinyDoublesAndToCharsTheRest)
 {
-    // On both sides of 2^53, and the values the whole digits must not take.
+    // On both sides of 2^53 and of 2^-64, and the values the whole digits
+    // must not take; 18 decimals and more on either side of the last that
+    // round the tiny ones to zero.
     for (const double value : {0x1p53, std::nextafter(0x1p53, 0.0), 0x1p53 + 2, -0x1p53, -std::nextafter(0x1p53, 0.0),
-                               Limits::max(), Limits::infinity(), -Limits::infinity(), Limits::quiet_NaN(), 0.0}) {
-        for (const int decimals : {0, 2, 6}) {
+                               Limits::max(), Limits::infinity(), -Limits::infinity(), Limits::quiet_NaN(), 0.0, -0.0,
+                               0x1p-64, std::nextafter(0x1p-64, 0.0), -std::nextafter(0x1p-64, 0.0), 0x1.ffffp-64,
+                               5e-19, 4.9999e-19, Limits::denorm_min()}) {
+        for (const int decimals : {0, 2, 6, 18, 19, 20}) {
             const auto convert = [](char* first, char* last, double v, int d) {
                 return fixed_to_chars(first, last, v, d);
             };
