@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <version>
 
 #include "whole_double_digits.hpp"
@@ -26,8 +27,14 @@ std::from_chars_result c_library_decimal_from_chars(const char* first, const cha
 inline bool takes_whole_digits(double value, int decimals)
 {
     const double magnitude = std::fabs(value);
-    return decimals >= 0 && ((magnitude >= smallest_whole_only && std::isfinite(magnitude))
-                             || (magnitude < largest_rounded_to_zero && decimals <= most_decimals_rounded_to_zero));
+    if (decimals < 0) {
+        return false;
+    }
+    if (magnitude < smallest_whole_only) {
+        return (magnitude < largest_rounded_to_zero && decimals <= most_decimals_rounded_to_zero)
+               || static_cast<double>(static_cast<std::int64_t>(magnitude)) == magnitude;
+    }
+    return std::isfinite(magnitude);
 }
 
 // The standard library announces floating-point to_chars and from_chars
@@ -35,8 +42,8 @@ inline bool takes_whole_digits(double value, int decimals)
 #if defined(__cpp_lib_to_chars)
 
 // As std::to_chars(first, last, value, std::chars_format::fixed, decimals);
-// whole_double_to_chars writes the doubles too large for a fraction and
-// those that round to zero.
+// whole_double_to_chars writes the whole numbers and the doubles that round
+// to zero.
 inline std::to_chars_result fixed_to_chars(char* first, char* last, double value, int decimals)
 {
     if (takes_whole_digits(value, decimals)) {

@@ -154,6 +154,16 @@ std::pair<std::uint32_t, char*> write_lower_limbs(std::uint64_t bits, char* cons
     return {static_cast<std::uint32_t>(carry), lower};
 }
 
+// The same for a whole number below 2^53.
+std::pair<std::uint32_t, char*> write_small_lower_limb(std::uint64_t whole, char* const lower_end)
+{
+    if (whole < limb_base) {
+        return {static_cast<std::uint32_t>(whole), lower_end};
+    }
+    write_limb(lower_end - limb_digits, static_cast<std::uint32_t>(whole % limb_base));
+    return {static_cast<std::uint32_t>(whole / limb_base), lower_end - limb_digits};
+}
+
 }  // namespace
 
 std::to_chars_result whole_double_to_chars(char* first, char* last, double value, int decimals)
@@ -163,9 +173,11 @@ std::to_chars_result whole_double_to_chars(char* first, char* last, double value
     const bool negative = (bits >> 63) != 0;
     std::array<char, most_power_limbs * limb_digits> digits;  // 2^1024 has 39 limbs, the top one aside
     char* const digits_end = digits.data() + digits.size();
-    // A value below 2^53 here rounds to zero.
-    const auto [top, lower] = std::fabs(value) >= smallest_whole_only ? write_lower_limbs(bits, digits_end)
-                                                                      : std::pair{std::uint32_t{0}, digits_end};
+    const double magnitude = std::fabs(value);
+    // Below 2^53, a whole number of two limbs at most, or zero.
+    const std::uint64_t small = magnitude < largest_rounded_to_zero ? 0 : static_cast<std::uint64_t>(magnitude);
+    const auto [top, lower] = magnitude >= smallest_whole_only ? write_lower_limbs(bits, digits_end)
+                                                               : write_small_lower_limb(small, digits_end);
 
     std::array<char, limb_digits> top_text;
     const auto top_end = std::to_chars(top_text.data(), top_text.data() + top_text.size(), top).ptr;

@@ -11,15 +11,16 @@ inline constexpr double largest_rounded_to_zero = 0x1p-64;
 inline constexpr int most_decimals_rounded_to_zero = 18;
 
 // As std::to_chars(first, last, value, std::chars_format::fixed, decimals)
-// for the doubles whose text is a whole number and zeros: of magnitude
-// smallest_whole_only or more and finite, or below largest_rounded_to_zero
-// with at most most_decimals_rounded_to_zero decimals, written as zero with
-// the value's sign. decimals >= 0. A value of 2^53 or more is m * 2^e with
-// m below 2^53; m times 2^e, taken from a table of powers of two in base
-// 10^8, gives its digits eight at a time, in about half the time of the
-// general conversion, which works out each block of nine digits on its own.
-// The largest shift table writes 35,000 numbers of up to 309 digits, and
-// 24,000 that round to zero.
+// for the doubles whose text is a whole number and zeros: finite whole
+// numbers (every double from smallest_whole_only up is one), and those below
+// largest_rounded_to_zero with at most most_decimals_rounded_to_zero
+// decimals, written as zero with the value's sign. decimals >= 0. A value of
+// 2^53 or more is m * 2^e with m below 2^53; m times 2^e, taken from a table
+// of powers of two in base 10^8, gives its digits eight at a time, in about
+// half the time of the general conversion, which works out each block of
+// nine digits on its own. The largest shift table writes 35,000 numbers of up
+// to 309 digits, 23,000 that round to zero and 12,000 pitch changes of
+// exactly -100 %.
 std::to_chars_result whole_double_to_chars(char* first, char* last, double value, int decimals);
 
 }  // namespace tempolift

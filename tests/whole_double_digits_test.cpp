@@ -83,6 +83,21 @@ TEST(WholeDoubleToChars, WritesEveryBinaryExponentAsToCharsDoes)
     }
 }
 
+TEST(WholeDoubleToChars, WritesTheWholeNumbersBelow2To53AsToCharsDoes)
+{
+    // Each side of every limb's edge (10^8), every power of two, and random ones.
+    std::mt19937_64 rng(0x5eed);
+    std::vector<double> wholes = {1, 99'999'999, 100'000'000, 100'000'001, 9'007'199'254'740'991};
+    for (int exponent = 0; exponent < 53; ++exponent) {
+        wholes.push_back(std::ldexp(1.0, exponent));
+        wholes.push_back(std::ldexp(1.0, exponent) - 1);
+        wholes.push_back(static_cast<double>(rng() >> (64 - 53 + exponent % 53)));
+    }
+    for (const double whole : wholes) {
+        expect_as_to_chars(whole);
+    }
+}
+
 TEST(WholeDoubleToChars, WritesZeroForEveryBinaryExponentThatRoundsToItAsToCharsDoes)
 {
     for (int exponent = -1074; exponent < -64; ++exponent) {
@@ -145,13 +160,13 @@ TEST(WholeDoubleToChars, FillsTheRangeToTheLastByteAndRefusesOneByteLess)
 
 TEST(FixedToChars, GivesTheWholeDigitsTheLargeAndTheTinyDoublesAndToCharsTheRest)
 {
-    // On both sides of 2^53 and of 2^-64, and the values the whole digits
-    // must not take; 18 decimals and more on either side of the last that
-    // round the tiny ones to zero.
+    // On both sides of 2^53 and of 2^-64, whole numbers below 2^53 and
+    // fractions, and the values the whole digits must not take; 18 decimals
+    // and more on either side of the last that round the tiny ones to zero.
     for (const double value : {0x1p53, std::nextafter(0x1p53, 0.0), 0x1p53 + 2, -0x1p53, -std::nextafter(0x1p53, 0.0),
                                Limits::max(), Limits::infinity(), -Limits::infinity(), Limits::quiet_NaN(), 0.0, -0.0,
                                0x1p-64, std::nextafter(0x1p-64, 0.0), -std::nextafter(0x1p-64, 0.0), 0x1.ffffp-64,
-                               5e-19, 4.9999e-19, Limits::denorm_min()}) {
+                               5e-19, 4.9999e-19, Limits::denorm_min(), -100.0, 0.5, 99'999'999.5, 0x1p52 + 0.5}) {
         for (const int decimals : {0, 2, 6, 18, 19, 20}) {
             const auto convert = [](char* first, char* last, double v, int d) {
                 return fixed_to_chars(first, last, v, d);
