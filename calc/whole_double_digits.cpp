@@ -62,7 +62,7 @@ struct PowerTable {
     std::array<std::uint32_t, count_power_limbs()> limbs{};
 };
 
-constexpr PowerTable make_power_table()
+PowerTable make_power_table()
 {
     PowerTable table;
     Power power{1};
@@ -79,7 +79,14 @@ constexpr PowerTable make_power_table()
     return table;
 }
 
-constexpr PowerTable powers = make_power_table();
+// Worked out at the first number that needs it, in some 10 µs: as
+// constants, its 10 KB would go into every download of the web page's core,
+// and compress poorly.
+const PowerTable& powers()
+{
+    static const PowerTable table = make_power_table();
+    return table;
+}
 
 // "00" to "99".
 constexpr std::array<char, 200> make_digit_pairs()
@@ -125,8 +132,9 @@ std::pair<std::uint32_t, char*> write_lower_limbs(std::uint64_t bits, char* cons
     const std::uint64_t scaled_low = scaled % limb_base;
     const std::uint64_t scaled_high = scaled / limb_base;
     const int k = exponent / exponent_step;
-    const std::uint32_t* const power = &powers.limbs[powers.start[k]];
-    const int power_size = powers.size[k];
+    const PowerTable& table = powers();
+    const std::uint32_t* const power = &table.limbs[table.start[k]];
+    const int power_size = table.size[k];
 
     // The limbs of the product, from the lowest, each written as eight digits
     // right away, from the end of digits towards its start, but the top one.
