@@ -4,8 +4,8 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <stdexcept>
 #include <string_view>
-#include <system_error>
 
 #include "double_conversions.hpp"
 
@@ -26,7 +26,8 @@ void append_fixed(std::string& text, double value, int decimals, bool plus_sign)
     char* const begin = heap_buffer.empty() ? stack_buffer.data() : heap_buffer.data();
     const auto [end, ec] = fixed_to_chars(begin, begin + std::max(longest, stack_buffer.size()), value, decimals);
     if (ec != std::errc{}) {
-        throw std::system_error(std::make_error_code(ec), "fixed-point conversion");
+        // The one failure, a range too short, is this function's own fault.
+        throw std::logic_error("fixed-point conversion: range too short");
     }
     if (plus_sign && *begin != '-') {
         text += '+';

@@ -457,8 +457,20 @@ if ('serviceWorker' in navigator) {
   navigator.serviceWorker.addEventListener('controllerchange', () => {
     byId('update').hidden = !updating;
   });
-  navigator.serviceWorker.register('service-worker.js', {updateViaCache: 'none'}).catch(() => {
+}
+
+// What makes the page an app, once the core has come or failed to: the
+// manifest, for which Chromium fetches the 512-pixel icon at once, and the
+// service worker, which fetches every file to store it. On a slow link they
+// would share the core's download and delay the first answer.
+function becomeApp() {
+  const manifest = document.createElement('link');
+  manifest.rel = 'manifest';
+  manifest.href = 'manifest.webmanifest';
+  document.head.append(manifest);
+  navigator.serviceWorker?.register('service-worker.js', {updateViaCache: 'none'}).catch(() => {
     // Without it (a page opened from a file) the page works, online only.
   });
 }
+core.then(becomeApp, becomeApp);
 byId('reload').addEventListener('click', () => location.reload());
