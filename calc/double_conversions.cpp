@@ -1,33 +1,11 @@
 #include "double_conversions.hpp"
 
-#include <algorithm>
-#include <array>
 #include <cerrno>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 
 namespace tempolift {
-
-std::to_chars_result c_library_fixed_to_chars(char* first, char* last, double value, int decimals)
-{
-    // snprintf ends its text with a NUL, for which the caller's range need
-    // not have room: it writes into a buffer of its own, a larger one for
-    // the rare text that needs it (hundreds of digits).
-    std::array<char, 512> short_text;
-    const int length = std::snprintf(short_text.data(), short_text.size(), "%.*f", decimals, value);
-    if (length < 0 || length > last - first) {
-        return {last, std::errc::value_too_large};
-    }
-    const auto size = static_cast<std::size_t>(length);
-    if (size < short_text.size()) {
-        return {std::copy_n(short_text.data(), size, first), std::errc{}};
-    }
-    std::string long_text(size + 1, '\0');
-    std::snprintf(long_text.data(), long_text.size(), "%.*f", decimals, value);
-    return {std::copy_n(long_text.data(), size, first), std::errc{}};
-}
 
 std::from_chars_result c_library_decimal_from_chars(const char* first, const char* last, double& value)
 {

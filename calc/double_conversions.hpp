@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <version>
 
-#include "whole_double_digits.hpp"
+#include "fixed_digits.hpp"
 
 namespace tempolift {
 
@@ -13,14 +13,13 @@ namespace tempolift {
 // the tempo input rule are made of, exact and locale-free. They are
 // std::to_chars and std::from_chars where the standard library has them for
 // floating point; where it does not (the libc++ of the WebAssembly build),
-// the C library's snprintf and strtod, which musl writes and reads exactly
+// exact_fixed_to_chars and the C library's strtod, which musl reads exactly
 // and always with a point. The web tests hold the WebAssembly build's texts
 // against the native program's.
 
-// The same two as below over the C library, which those are where the
-// standard library lacks them. Built everywhere, so that the tests can hold
-// them against std::to_chars and std::from_chars.
-std::to_chars_result c_library_fixed_to_chars(char* first, char* last, double value, int decimals);
+// decimal_from_chars over the C library, which it is where the standard
+// library lacks std::from_chars. Built everywhere, so that the tests can
+// hold it against std::from_chars.
 std::from_chars_result c_library_decimal_from_chars(const char* first, const char* last, double& value);
 
 // Whether whole_double_to_chars writes value with decimals.
@@ -64,10 +63,7 @@ inline std::from_chars_result decimal_from_chars(const char* first, const char* 
 
 inline std::to_chars_result fixed_to_chars(char* first, char* last, double value, int decimals)
 {
-    if (takes_whole_digits(value, decimals)) {
-        return whole_double_to_chars(first, last, value, decimals);
-    }
-    return c_library_fixed_to_chars(first, last, value, decimals);
+    return exact_fixed_to_chars(first, last, value, decimals);
 }
 
 inline std::from_chars_result decimal_from_chars(const char* first, const char* last, double& value)

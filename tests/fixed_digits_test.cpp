@@ -1,7 +1,8 @@
-// The texts of the doubles too large for a fraction and of those that round
-// to zero, held against std::to_chars: every binary exponent they have, the
-// numbers of the widest shift tables, random doubles, and the edges of the
-// caller's range.
+// The fixed-point texts written without std::to_chars held against it: the
+// whole numbers and those that round to zero, which every build writes so,
+// at every binary exponent they have, in the widest shift tables and among
+// random doubles; every double as the WebAssembly build writes it, its
+// library lacking std::to_chars; and the edges of the caller's range.
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -13,8 +14,8 @@
 #include <vector>
 
 #include "calc/double_conversions.hpp"
+#include "calc/fixed_digits.hpp"
 #include "calc/semitones.hpp"
-#include "calc/whole_double_digits.hpp"
 
 namespace tempolift {
 namespace {
@@ -51,6 +52,11 @@ Written standard(std::size_t room, double value, int decimals)
 Written whole(std::size_t room, double value, int decimals)
 {
     return write_into(room, value, decimals, whole_double_to_chars);
+}
+
+Written exact(std::size_t room, double value, int decimals)
+{
+    return write_into(room, value, decimals, exact_fixed_to_chars);
 }
 
 // Room for every whole double with the decimals the tests ask for.
@@ -154,6 +160,52 @@ TEST(WholeDoubleToChars, FillsTheRangeToTheLastByteAndRefusesOneByteLess)
                 EXPECT_EQ(whole(room, value, decimals), standard(room, value, decimals))
                     << value << " with " << decimals << " decimals in " << room << " bytes";
             }
+        }
+    }
+}
+
+TEST(ExactFixedToChars, FillsTheRangeToTheLastByteAndRefusesOneByteLess)
+{
+    // The widest texts: 309 integer digits, 1074 decimals.
+    for (const double value : {0.0, -1.5, 128.0, 0.125, -Limits::max(), Limits::denorm_min(), Limits::infinity(),
+                               -Limits::quiet_NaN()}) {
+        for (const int decimals : {0, 2, 6, 200, 1074}) {
+            const std::size_t length = standard(2000, value, decimals).text.size();
+            for (const std::size_t room : {std::size_t{0}, length - 1, length, length + 1, std::size_t{2000}}) {
+                EXPECT_EQ(exact(room, value, decimals), standard(room, value, decimals))
+                    << value << " with " << decimals << " decimals in " << room << " bytes";
+            }
+        }
+    }
+}
+
+TEST(ExactFixedToChars, WritesRandomDoublesAsToCharsDoes)
+{
+    // Random bits (mostly tiny or huge), then numbers of the size tempos and
+    // ratios have, whose last decimals the rounding decides.
+    std::mt19937_64 rng(0x5eed);
+    std::uniform_real_distribution<double> tempo(-2000.0, 2000.0);
+    for (int i = 0; i < 200'000; ++i) {
+        const double value = i % 2 == 0 ? std::bit_cast<double>(rng()) : tempo(rng);
+        const int decimals = static_cast<int>(rng() % 20);
+        ASSERT_EQ(exact(wide, value, decimals), standard(wide, value, decimals)) << std::hexfloat << value;
+    }
+}
+
+TEST(ExactFixedToChars, RoundsTiesToEvenAndWritesEveryDecimalOfTheExactValue)
+{
+    // Exact halves at the last decimal kept (ties to even: 0.125 -> 0.12,
+    // 0.375 -> 0.38), values a unit above and below them, a half with one
+    // more bit 2^-4 below it (2.5625, not a tie: the division by 2^51 leaves
+    // that bit at the top of its third 16-bit step), and subnormals and small
+    // fractions with every decimal up to their exact expansion and past it.
+    const double values[] = {0.125, 0.375, 2.5, 3.5, -0.5, 1.5, 2.5625, std::nextafter(0.125, 1.0),
+                             std::nextafter(0.125, 0.0), 0.1, 1e-5, 5e-324, 2.2250738585072014e-308,
+                             std::ldexp(1.0, -1074) * 3, 1e15 + 0.5, 4503599627370495.5};
+    for (const double value : values) {
+        for (const int decimals : {0, 1, 2, 3, 6, 17, 18, 19, 60, 1073, 1074, 1080}) {
+            EXPECT_EQ(exact(2000, value, decimals), standard(2000, value, decimals))
+                << std::hexfloat << value << " with " << decimals << " decimals";
         }
     }
 }

@@ -1,4 +1,6 @@
-#include "whole_double_digits.hpp"
+#include "fixed_digits.hpp"
+
+#include "double_conversions.hpp"
 
 #include <algorithm>
 #include <array>
@@ -6,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <string_view>
 #include <system_error>
 #include <utility>
 
@@ -204,6 +207,170 @@ std::to_chars_result whole_double_to_chars(char* first, char* last, double value
     if (decimals > 0) {
         *out++ = '.';
         out = std::fill_n(out, decimals, '0');
+    }
+    return {out, std::errc{}};
+}
+
+namespace {
+
+// A whole number in base 10^8, lowest limb first, for the fractions: the
+// significand times 5^1074 has 767 digits.
+struct Digits {
+    std::array<std::uint32_t, 97> limbs;
+    int size;
+
+    // Times factor, below 2^31.
+    void multiply(std::uint32_t factor)
+    {
+        std::uint64_t carry = 0;
+        for (int i = 0; i < size; ++i) {
+            const std::uint64_t t = std::uint64_t{limbs[i]} * factor + carry;
+            carry = t / limb_base;
+            limbs[i] = static_cast<std::uint32_t>(t - carry * limb_base);
+        }
+        for (; carry != 0; carry /= limb_base) {
+            limbs[size++] = static_cast<std::uint32_t>(carry % limb_base);
+        }
+    }
+
+    // Divided by 2^shift, shift from 1 to 16; returns the remainder.
+    std::uint32_t halve(int shift)
+    {
+        std::uint64_t remainder = 0;
+        for (int i = size; i-- > 0;) {
+            const std::uint64_t t = remainder * limb_base + limbs[i];
+            limbs[i] = static_cast<std::uint32_t>(t >> shift);
+            remainder = t & ((std::uint64_t{1} << shift) - 1);
+        }
+        while (size > 1 && limbs[size - 1] == 0) {
+            --size;
+        }
+        return static_cast<std::uint32_t>(remainder);
+    }
+
+    void add_one()
+    {
+        for (int i = 0;; ++i) {
+            if (i == size) {
+                limbs[size++] = 0;
+            }
+            if (++limbs[i] < limb_base) {
+                return;
+            }
+            limbs[i] = 0;
+        }
+    }
+
+    // All the digits, the top limb without leading zeros; returns their end.
+    char* write(char* out) const
+    {
+        out = std::to_chars(out, out + limb_digits, limbs[size - 1]).ptr;
+        for (int i = size - 2; i >= 0; --i) {
+            write_limb(out, limbs[i]);
+            out += limb_digits;
+        }
+        return out;
+    }
+};
+
+// The powers of 5 that the multiplications take at most.
+constexpr int five_step = 13;
+constexpr std::uint32_t five_to_step = 1'220'703'125;  // 5^13
+
+}  // namespace
+
+std::to_chars_result exact_fixed_to_chars(char* first, char* last, double value, int decimals)
+{
+    if (decimals < 0) {
+        decimals = 6;  // as printf's "%.*f" and std::to_chars do
+    }
+    std::uint64_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    const bool negative = (bits >> 63) != 0;
+    const int biased_exponent = static_cast<int>((bits >> 52) & 0x7ff);
+    if (biased_exponent == 0x7ff) {
+        const bool nan = (bits & ((std::uint64_t{1} << 52) - 1)) != 0;
+        const std::string_view word = negative ? (nan ? "-nan" : "-inf") : (nan ? "nan" : "inf");
+        if (word.size() > static_cast<std::size_t>(last - first)) {
+            return {last, std::errc::value_too_large};
+        }
+        return {std::copy(word.begin(), word.end(), first), std::errc{}};
+    }
+    if (takes_whole_digits(value, decimals)) {
+        return whole_double_to_chars(first, last, value, decimals);
+    }
+
+    // value = significand / 2^fraction_bits, fraction_bits from 1 to 1074;
+    // value * 10^decimals = significand * 5^decimals / 2^(fraction_bits - decimals).
+    // With as many decimals as fraction bits or more, that is the whole
+    // number significand * 5^fraction_bits followed by zeros.
+    const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
+    const std::uint64_t significand = biased_exponent == 0 ? fraction : fraction | (std::uint64_t{1} << 52);
+    const int fraction_bits = 1075 - (biased_exponent == 0 ? 1 : biased_exponent);
+    const int fives = std::min(decimals, fraction_bits);
+    Digits number;
+    number.limbs[0] = static_cast<std::uint32_t>(significand % limb_base);
+    number.limbs[1] = static_cast<std::uint32_t>(significand / limb_base);  // below 2^53 / 10^8
+    number.size = number.limbs[1] != 0 ? 2 : 1;
+    for (int left = fives; left > 0; left -= five_step) {
+        std::uint32_t factor = five_to_step;
+        if (left < five_step) {
+            factor = 1;
+            for (int i = 0; i < left; ++i) {
+                factor *= 5;
+            }
+        }
+        number.multiply(factor);
+    }
+    // Rounded to nearest, ties to even: the bit below the last one kept
+    // (half) and whether any bit below it is set (beyond).
+    bool half = false;
+    bool beyond = false;
+    for (int shift = fraction_bits - fives; shift > 0;) {
+        const int step = std::min(shift, 16);
+        const std::uint32_t remainder = number.halve(step);
+        shift -= step;
+        beyond = beyond || half || (remainder & ((std::uint32_t{1} << (step - 1)) - 1)) != 0;
+        half = ((remainder >> (step - 1)) & 1) != 0;
+    }
+    if (half && (beyond || (number.limbs[0] & 1) != 0)) {
+        number.add_one();
+    }
+
+    // The digits, then the zeros below the expansion's last place, with the
+    // point before the last decimals of them and at least one digit before it.
+    std::array<char, 97 * limb_digits> digits;
+    const char* const digits_end = number.write(digits.data());
+    const auto digit_count = static_cast<std::size_t>(digits_end - digits.data());
+    const auto zeros = static_cast<std::size_t>(decimals - fives);
+    const auto fraction_digits = static_cast<std::size_t>(decimals);
+    const std::size_t shown = std::max(digit_count + zeros, fraction_digits + 1);
+    const std::size_t length = (negative ? 1 : 0) + shown + (decimals > 0 ? 1 : 0);
+    if (length > static_cast<std::size_t>(last - first)) {
+        return {last, std::errc::value_too_large};
+    }
+    // The text of digits and zeros, left-padded with zeros to shown.
+    const std::size_t padding = shown - digit_count - zeros;
+    const auto char_at = [&](std::size_t i) {
+        if (i < padding) {
+            return '0';
+        }
+        i -= padding;
+        return i < digit_count ? digits[i] : '0';
+    };
+    char* out = first;
+    if (negative) {
+        *out++ = '-';
+    }
+    const std::size_t whole_digits = shown - fraction_digits;
+    for (std::size_t i = 0; i < whole_digits; ++i) {
+        *out++ = char_at(i);
+    }
+    if (decimals > 0) {
+        *out++ = '.';
+        for (std::size_t i = whole_digits; i < shown; ++i) {
+            *out++ = char_at(i);
+        }
     }
     return {out, std::errc{}};
 }

@@ -23,4 +23,14 @@ inline constexpr int most_decimals_rounded_to_zero = 18;
 // exactly -100 %.
 std::to_chars_result whole_double_to_chars(char* first, char* last, double value, int decimals);
 
+// As printf's "%.*f" and std::to_chars(first, last, value,
+// std::chars_format::fixed, decimals) for every double and any decimals:
+// the whole numbers and those that round to zero as above, the others
+// rounded to nearest, ties to even, from the exact value (the significand
+// times a power of 5, divided by a power of 2, in base 10^8). For the
+// standard libraries without floating-point std::to_chars: in the
+// WebAssembly build it takes the place of snprintf, whose code and
+// long-double arithmetic made a third of the core's download.
+std::to_chars_result exact_fixed_to_chars(char* first, char* last, double value, int decimals);
+
 }  // namespace tempolift
