@@ -19,8 +19,11 @@ screen_reader.py focus NAME SECONDS ROLE: NAME
 
 screen_reader.py keys NAME SECONDS KEY...
     Presses each key (xdotool) in turn and prints what gained the focus
-    then, as a screen reader announces it:
-        KEY -> ROLE: NAME"""
+    then, as a screen reader announces it, and the table rows it was told
+    were chosen or left (by their first cells):
+        KEY -> ROLE: NAME
+          chosen: NAME
+          left: NAME"""
 import subprocess
 import sys
 import time
@@ -89,12 +92,22 @@ def focus(app, wanted, seconds):
 
 def keys(app, pressed):
     gained = []
+    rows = []
 
     def on_focus(event):
         if event.detail1:
             gained.append(f"{event.source.getRoleName()}: {event.source.name}")
 
+    def on_choice(event):
+        cell = event.source
+        if cell.getRoleName() != "table cell":
+            return
+        # The table places the cell: its own count of its children.
+        if cell.parent.queryTable().getColumnAtIndex(cell.getIndexInParent()) == 0:
+            rows.append(f"  {'chosen' if event.detail1 else 'left'}: {cell.name}")
+
     pyatspi.Registry.registerEventListener(on_focus, "object:state-changed:focused")
+    pyatspi.Registry.registerEventListener(on_choice, "object:state-changed:selected")
     context = GLib.MainContext.default()
 
     def pump(seconds):
@@ -107,9 +120,12 @@ def keys(app, pressed):
     pump(0.5)
     for key in pressed:
         gained.clear()
+        rows.clear()
         subprocess.run(["xdotool", "key", key], check=True)
         pump(1.0)
         print(f"{key} -> {gained[-1] if gained else '(nothing)'}")
+        for row in rows:
+            print(row)
 
 
 def main():

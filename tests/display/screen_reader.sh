@@ -6,8 +6,9 @@
 # name, the span box's value within its range; in the whole tree no object
 # without a name, no two of one role and name, none named as an object
 # above it; in the table, its rows and columns, the keyboard's row read
-# whole on entry and after each key, the rows chosen, and "focused" only on
-# what has the keyboard; a message box's sign named.
+# whole on entry and after each key, each row chosen or left as it happens,
+# the rows chosen, and "focused" only on what has the keyboard; a message
+# box's sign named.
 #
 # screen_reader.sh TEMPOLIFT X11_WINDOW_TOOL
 set -eu
@@ -48,9 +49,16 @@ table: Décalages, 25×4, chosen rows: none
 Tab -> spin button: Portée (± demi-tons)
 Tab -> push button: Calculer
 Tab -> table cell: Δ st 0, ratio 1.000000, pitch % 0.00%, BPM 128, ligne de base
+  chosen: Δ st 0, ratio 1.000000, pitch % 0.00%, BPM 128, ligne de base
 Down -> table cell: Δ st +1, ratio 1.059463, pitch % +5.95%, BPM 135.61
+  chosen: Δ st +1, ratio 1.059463, pitch % +5.95%, BPM 135.61
+  left: Δ st 0, ratio 1.000000, pitch % 0.00%, BPM 128, ligne de base
 End -> table cell: Δ st +12, ratio 2.000000, pitch % +100.00%, BPM 256
+  chosen: Δ st +12, ratio 2.000000, pitch % +100.00%, BPM 256
+  left: Δ st +1, ratio 1.059463, pitch % +5.95%, BPM 135.61
 Home -> table cell: Δ st -12, ratio 0.500000, pitch % -50.00%, BPM 64
+  chosen: Δ st -12, ratio 0.500000, pitch % -50.00%, BPM 64
+  left: Δ st +12, ratio 2.000000, pitch % +100.00%, BPM 256
 Tab -> push button: Copier le tableau
 focused: push button: Copier le tableau
 table: Décalages, 25×4, chosen rows: 0
