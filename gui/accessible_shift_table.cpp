@@ -150,8 +150,8 @@ private:
 
 // The table itself. Its children, numbered as Qt's item views number them in
 // their events: the headings first, then each row's cells. Each child's
-// interface is made once and kept, so that a screen reader holding it meets
-// the same object again, until the rows change.
+// interface is made once and kept while it stands at its place, so that a
+// screen reader holding it meets the same object again, until the rows change.
 class AccessibleShiftTable : public QAccessibleWidget, public QAccessibleTableInterface {
 public:
     explicit AccessibleShiftTable(ShiftTableView* view) : QAccessibleWidget(view, QAccessible::Table) {}
@@ -180,8 +180,16 @@ public:
         if (index < 0 || index >= childCount()) {
             return nullptr;
         }
-        if (const auto known = children_.constFind(index); known != children_.constEnd()) {
-            return QAccessible::accessibleInterface(*known);
+        // Rows that changed while no screen reader listened bring no word of
+        // it (modelChange): a kept child that no longer stands at its place
+        // makes way for a new one.
+        if (const auto known = children_.find(index); known != children_.end()) {
+            QAccessibleInterface* kept = QAccessible::accessibleInterface(*known);
+            if (kept != nullptr && kept->isValid() && indexOfChild(kept) == index) {
+                return kept;
+            }
+            QAccessible::deleteAccessibleInterface(*known);
+            children_.erase(known);
         }
         const int columns = columnCount();
         QAccessibleInterface* made =
