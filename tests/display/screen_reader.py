@@ -8,6 +8,7 @@ screen_reader.py read NAME SECONDS
         image: NAME                   each picture
         span: VALUE MINIMUM MAXIMUM   each spin box
         table: NAME, R×C, chosen rows: ROWS   each table: its size, the rows chosen
+        scroll bar: NAME              each scroll bar
         focused: ROLE: NAME           each object in the focused state
         unnamed: ROLE in ROLE: NAME   each object without a name, and its parent
         repeated: ROLE: NAME          each name a second object of that role has
@@ -68,6 +69,8 @@ def read(app):
             table = node.queryTable()
             chosen = " ".join(str(row) for row in table.getSelectedRows()) or "none"
             print(f"table: {node.name}, {table.nRows}×{table.nColumns}, chosen rows: {chosen}")
+        elif role == "scroll bar":
+            print(f"scroll bar: {node.name}")
         if node.getState().contains(pyatspi.STATE_FOCUSED):
             print(f"focused: {role}: {node.name}")
         if not node.name:

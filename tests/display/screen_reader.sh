@@ -38,7 +38,7 @@ read_window | grep "^span" >>"$work/read.txt"
 # A base tempo of 0: the "BPM invalide" box and its sign.
 keys alt+b 0 Return >/dev/null
 focused "push button: OK"
-read_window | grep -v "^span\|^image: Bannière\|^table" >>"$work/read.txt"
+read_window | grep -v "^span\|^image: Bannière\|^table\|^scroll bar" >>"$work/read.txt"
 keys Return >/dev/null
 
 cat >"$work/expected.txt" <<TXT
@@ -46,6 +46,8 @@ frame: $title
 image: Bannière tempolift
 span: 12 1 48
 table: Décalages, 25×4, chosen rows: none
+scroll bar: Barre horizontale du résultat
+scroll bar: Barre verticale du résultat
 Tab -> spin button: Portée (± demi-tons)
 Tab -> push button: Calculer
 Tab -> table cell: Δ st 0, ratio 1.000000, pitch % 0.00%, BPM 128, ligne de base
@@ -73,4 +75,20 @@ focused: push button: OK
 TXT
 diff "$work/expected.txt" "$work/read.txt" >&2 || fail "the screen reader read otherwise"
 close_and_check "$tool" "$title"
-echo "the screen reader read the window, the table's rows, the span box and a message box"
+
+# At scale 2 the window is taller than this screen and scrolls inside
+# itself: the parts of its scroll area join the tree.
+QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_SCALE_FACTOR=2 "$exe" >"$work/window.out" 2>"$work/window.err" &
+app_pid=$!
+"$tool" wait "$title" 30 >/dev/null || fail "the window did not appear at scale 2: $(cat "$work/window.err")"
+read_window | grep "^frame\|^scroll bar\|^unnamed\|^repeated\|^ancestor" >"$work/read.txt"
+cat >"$work/expected.txt" <<TXT
+frame: $title
+scroll bar: Barre horizontale du résultat
+scroll bar: Barre verticale du résultat
+scroll bar: Barre horizontale de la fenêtre
+scroll bar: Barre verticale de la fenêtre
+TXT
+diff "$work/expected.txt" "$work/read.txt" >&2 || fail "the screen reader read the scrolling window otherwise"
+close_and_check "$tool" "$title"
+echo "the screen reader read the window, the table's rows, the span box, a message box and the window scrolling inside itself"
