@@ -148,10 +148,10 @@ private:
     QPersistentModelIndex index_;
 };
 
-// The table itself. Its children, numbered as Qt's item views number them in
-// their events: the headings first, then each row's cells. Each child's
-// interface is made once and kept while it stands at its place, so that a
-// screen reader holding it meets the same object again, until the rows change.
+// The table itself. Its children: the headings first, then each row's
+// cells, row by row. Each child's interface is made once and kept while it
+// stands at its place, so that a screen reader holding it meets the same
+// object again, until the rows change.
 class AccessibleShiftTable : public QAccessibleWidget, public QAccessibleTableInterface {
 public:
     explicit AccessibleShiftTable(ShiftTableView* view) : QAccessibleWidget(view, QAccessible::Table) {}

@@ -91,4 +91,4 @@ scroll bar: Barre verticale de la fenêtre
 TXT
 diff "$work/expected.txt" "$work/read.txt" >&2 || fail "the screen reader read the scrolling window otherwise"
 close_and_check "$tool" "$title"
-echo "the screen reader read the window, the table's rows, the span box, a message box and the window scrolling inside itself"
+echo "the screen reader read the window, the table, the span box, a message box and the window scrolled"
