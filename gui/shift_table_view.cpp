@@ -76,6 +76,26 @@ protected:
     }
 };
 
+// The headings, measured in the font they are drawn in. Qt measures every
+// heading in bold, for headings it draws bold while their column is chosen,
+// which this table never does (it chooses rows): that loaded a bold face
+// before the window was shown, only to measure text in it.
+class HeadingRow : public QHeaderView {
+public:
+    explicit HeadingRow(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) { setSectionsClickable(true); }
+
+protected:
+    QSize sectionSizeFromContents(int section) const override
+    {
+        ensurePolished();
+        QStyleOptionHeader option;
+        initStyleOption(&option);
+        option.section = section;
+        option.text = model()->headerData(section, orientation(), Qt::DisplayRole).toString();
+        return style()->sizeFromContents(QStyle::CT_HeaderSection, &option, QSize(), this);
+    }
+};
+
 bool moves_the_keyboards_row(int key)
 {
     switch (key) {
@@ -96,6 +116,7 @@ bool moves_the_keyboards_row(int key)
 ShiftTableView::ShiftTableView(QWidget* parent) : QTableView(parent)
 {
     QAccessible::installFactory(accessible_shift_table);  // Qt keeps one copy of a factory
+    setHorizontalHeader(new HeadingRow(this));
     verticalHeader()->hide();
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setMinimumSectionSize(row_height);
