@@ -27,7 +27,9 @@ ComparisonPanel::ComparisonPanel(const QLineEdit* table_bpm, QWidget* parent)
 {
     set_width_in_characters(start_entry_, 10);
     set_width_in_characters(target_entry_, 10);
-    result_area_->setAccessibleName(title());
+    // The frame's title names the whole panel; the report inside has a name
+    // of its own, so that it is not heard twice.
+    result_area_->setAccessibleName(QStringLiteral("Résultat"));
 
     auto* controls = new QHBoxLayout;
     controls->setSpacing(0);

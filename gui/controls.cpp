@@ -24,9 +24,10 @@ QLabel* make_field_label(const QString& text, QWidget* field, QWidget* parent)
     return label;
 }
 
-void name_scroll_area_parts(QAbstractScrollArea* area)
+void name_scroll_area_parts(QAbstractScrollArea* area, const QString& whose)
 {
-    area->viewport()->setAccessibleName(QStringLiteral("Partie visible"));
+    const auto named = [&whose](const char* part) { return QString::fromUtf8(part) + QLatin1Char(' ') + whose; };
+    area->viewport()->setAccessibleName(named("Partie visible"));
     const struct {
         const char* holder;
         QScrollBar* bar;
@@ -36,9 +37,9 @@ void name_scroll_area_parts(QAbstractScrollArea* area)
                 {"qt_scrollarea_vcontainer", area->verticalScrollBar(), "Défilement vertical", "Barre verticale"}};
     for (const auto& b : bars) {
         if (auto* holder = area->findChild<QWidget*>(QLatin1String(b.holder), Qt::FindDirectChildrenOnly)) {
-            holder->setAccessibleName(QString::fromUtf8(b.name));
+            holder->setAccessibleName(named(b.name));
         }
-        b.bar->setAccessibleName(QString::fromUtf8(b.bar_name));
+        b.bar->setAccessibleName(named(b.bar_name));
     }
 }
 

@@ -19,7 +19,8 @@ QLabel* make_field_label(const QString& text, QWidget* field, QWidget* parent);
 
 // Names for screen readers the parts Qt gives a scroll area of its own: the
 // visible area and the holders of its two scroll bars, which they would
-// otherwise list without a name.
-void name_scroll_area_parts(QAbstractScrollArea* area);
+// otherwise list without a name. Each name ends with whose they are ("du
+// résultat"), so that two scroll areas never share one.
+void name_scroll_area_parts(QAbstractScrollArea* area, const QString& whose);
 
 }  // namespace tempolift

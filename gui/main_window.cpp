@@ -101,6 +101,7 @@ MainWindow::MainWindow(const QString& image_path, QWidget* parent) : QWidget(par
         // Black behind the blocks too; Tab, not a click, brings the keyboard
         // into view (the scroll area follows it).
         auto* body = new QWidget;
+        body->setAccessibleName(QStringLiteral("Bannière et panneaux"));
         body->setPalette(black);
         body->setAutoFillBackground(true);
         body->setLayout(blocks);
@@ -110,7 +111,7 @@ MainWindow::MainWindow(const QString& image_path, QWidget* parent) : QWidget(par
         scroller->setWidgetResizable(true);
         scroller->setWidget(body);
         scroller->setAccessibleName(QStringLiteral("Contenu de la fenêtre"));
-        name_scroll_area_parts(scroller);
+        name_scroll_area_parts(scroller, QStringLiteral("de la fenêtre"));
         auto* whole = new QVBoxLayout(this);
         whole->setContentsMargins(0, 0, 0, 0);
         whole->addWidget(scroller);

@@ -20,7 +20,7 @@ ResultArea::ResultArea(QWidget* parent) : QPlainTextEdit(parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setLineWrapMode(QPlainTextEdit::NoWrap);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Maximum);
-    name_scroll_area_parts(this);
+    name_scroll_area_parts(this, QStringLiteral("du résultat"));
     connect(verticalScrollBar(), &QScrollBar::rangeChanged, this, &ResultArea::hold_scroll_range);
     connect(horizontalScrollBar(), &QScrollBar::rangeChanged, this, &ResultArea::note_long_lines);
     // A new report is laid out after this signal, and its range set then.

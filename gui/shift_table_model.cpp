@@ -65,7 +65,8 @@ QString ShiftTableModel::row_reading(int row) const
 QVariant ShiftTableModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
     if (orientation != Qt::Horizontal) {
-        // The rows' headings are hidden; screen readers name them by the shift.
+        // The rows' headings are hidden; screen readers have the shift as the
+        // row's description.
         if (role == Qt::AccessibleTextRole && section >= 0 && section < rowCount()) {
             return QString::fromStdString(rows_[static_cast<std::size_t>(section)].cells[0]);
         }

@@ -49,7 +49,9 @@ ShiftTablePanel::ShiftTablePanel(QWidget* parent)
     span_box_->set_text_value(QStringLiteral("12"));
     set_width_in_characters(bpm_entry_, 10);
     table_view_->setModel(table_model_);
-    table_view_->setAccessibleName(title());
+    // The frame's title names the whole panel, which a screen reader
+    // announces on the way in; the table inside has a name of its own.
+    table_view_->setAccessibleName(QStringLiteral("Décalages"));
 
     auto* controls = new QHBoxLayout;
     controls->setSpacing(0);

@@ -15,7 +15,9 @@
 #include <algorithm>
 #include <array>
 #include <numeric>
+#include <utility>
 
+#include "accessible_shift_table.hpp"
 #include "palette.hpp"
 
 namespace tempolift {
@@ -74,6 +76,26 @@ protected:
     }
 };
 
+// The headings, measured in the font they are drawn in. Qt measures every
+// heading in bold, for headings it draws bold while their column is chosen,
+// which this table never does (it chooses rows): that loaded a bold face
+// before the window was shown, only to measure text in it.
+class HeadingRow : public QHeaderView {
+public:
+    explicit HeadingRow(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) { setSectionsClickable(true); }
+
+protected:
+    QSize sectionSizeFromContents(int section) const override
+    {
+        ensurePolished();
+        QStyleOptionHeader option;
+        initStyleOption(&option);
+        option.section = section;
+        option.text = model()->headerData(section, orientation(), Qt::DisplayRole).toString();
+        return style()->sizeFromContents(QStyle::CT_HeaderSection, &option, QSize(), this);
+    }
+};
+
 bool moves_the_keyboards_row(int key)
 {
     switch (key) {
@@ -93,6 +115,8 @@ bool moves_the_keyboards_row(int key)
 
 ShiftTableView::ShiftTableView(QWidget* parent) : QTableView(parent)
 {
+    QAccessible::installFactory(accessible_shift_table);  // Qt keeps one copy of a factory
+    setHorizontalHeader(new HeadingRow(this));
     verticalHeader()->hide();
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setMinimumSectionSize(row_height);
@@ -276,16 +300,8 @@ void ShiftTableView::focusOutEvent(QFocusEvent* event)
 
 void ShiftTableView::announce_keyboard_row()
 {
-    if (!QAccessible::isActive() || !hasFocus() || !currentIndex().isValid()) {
-        return;
-    }
-    QAccessibleInterface* table = QAccessible::queryAccessibleInterface(this);
-    if (table == nullptr || table->tableInterface() == nullptr) {
-        return;
-    }
-    if (QAccessibleInterface* cell = table->tableInterface()->cellAt(currentIndex().row(), 0)) {
-        QAccessibleEvent event(cell, QAccessible::Focus);
-        QAccessible::updateAccessibility(&event);
+    if (hasFocus() && currentIndex().isValid()) {
+        tell_screen_readers(this, currentIndex().row(), 0, QAccessible::Focus);
     }
 }
 
@@ -327,14 +343,26 @@ void ShiftTableView::contextMenuEvent(QContextMenuEvent* event)
 
 void ShiftTableView::currentChanged(const QModelIndex& current, const QModelIndex& previous)
 {
-    QTableView::currentChanged(current, previous);
+    // Past QTableView's version, whose event for screen readers points at
+    // another cell than the table's interface has there; the row is told here.
+    QAbstractItemView::currentChanged(current, previous);
+    announce_keyboard_row();
     // Qt repaints the cells that changed; the outline goes round whole rows.
     viewport()->update();
 }
 
 void ShiftTableView::selectionChanged(const QItemSelection& selected, const QItemSelection& deselected)
 {
-    QTableView::selectionChanged(selected, deselected);
+    // Past QTableView's version, as for currentChanged: each cell chosen or
+    // left is told here.
+    QAbstractItemView::selectionChanged(selected, deselected);
+    const std::pair<const QItemSelection&, QAccessible::Event> changes[] = {
+        {selected, QAccessible::SelectionAdd}, {deselected, QAccessible::SelectionRemove}};
+    for (const auto& [cells, event] : changes) {
+        for (const QModelIndex& cell : cells.indexes()) {
+            tell_screen_readers(this, cell.row(), cell.column(), event);
+        }
+    }
     // A choice of one row or of several: the outline comes or goes.
     viewport()->update();
 }

@@ -27,5 +27,5 @@ assert.equal(table.outcome, 0, 'the first table');
 const comparison = core.comparison(value('start').trim(), value('target').trim());
 assert.equal(comparison.outcome, 0, 'the first comparison');
 fill('<tbody id="rows"></tbody>', `<tbody id="rows">${tableRowsMarkup(tableRows(table.text), table.baseRow)}</tbody>`);
-fill('aria-labelledby="comparison-title"></pre>', `aria-labelledby="comparison-title">${escapeMarkup(comparison.text)}</pre>`);
+fill('aria-label="Résultat"></pre>', `aria-label="Résultat">${escapeMarkup(comparison.text)}</pre>`);
 writeFileSync(join(site, 'index.html'), page);

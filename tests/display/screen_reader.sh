@@ -3,9 +3,12 @@
 # (pyatspi) on the session bus and X server of the test's own (on_xvfb.sh),
 # where the accessibility bus and its registry start on demand, with real
 # keys (xdotool): a frame named by the window's title, the header image's
-# name, the span box's value within its range, no object without a name; in
-# the table, the keyboard's row read whole on entry and after each key, and
-# "focused" only on what has the keyboard; a message box's sign named.
+# name, the span box's value within its range; in the whole tree no object
+# without a name, no two of one role and name, none named as an object
+# above it; in the table, its rows and columns, the keyboard's row read
+# whole on entry and after each key, each row chosen or left as it happens,
+# the rows chosen, and "focused" only on what has the keyboard; a message
+# box's sign named.
 #
 # screen_reader.sh TEMPOLIFT X11_WINDOW_TOOL
 set -eu
@@ -17,41 +20,50 @@ reader=$(dirname "$0")/screen_reader.py
 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$exe" >"$work/window.out" 2>"$work/window.err" &
 app_pid=$!
 "$tool" wait "$title" 30 >/dev/null || fail "the window did not appear: $(cat "$work/window.err")"
-read_window() {
-    # Qt's table lists a corner cell of its own, which has no name.
-    "$reader" read tempolift 30 | grep -v "^unnamed: panel in table: Table des décalages"
-}
+read_window() { "$reader" read tempolift 30; }
 keys() { "$reader" keys tempolift 30 "$@"; }
+focused() { "$reader" focus tempolift 30 "$1" || fail "$1 did not gain the focus"; }
 read_window >"$work/read.txt" || fail "the screen reader found nothing"
 # No window manager gives the window the keyboard: a click on the banner does.
 xdotool mousemove --window "$(xdotool search --name "^$title\$" | head -1)" 310 20 click 1
-sleep 0.5
+focused "text: Base BPM"
 # Into the table, along it, and out; the span box, with text that is no
 # number, then with one beyond the arrows' range.
 keys Tab Tab Tab Down End Home Tab >>"$work/read.txt"
-read_window | grep "^focused" >>"$work/read.txt"
+read_window | grep "^focused\|^table" >>"$work/read.txt"
 keys alt+p a >>"$work/read.txt"
 read_window | grep "^span" >>"$work/read.txt"
 keys BackSpace 1 0 0 >/dev/null
 read_window | grep "^span" >>"$work/read.txt"
 # A base tempo of 0: the "BPM invalide" box and its sign.
 keys alt+b 0 Return >/dev/null
-sleep 0.5
-read_window | grep -v "^span\|^image: Bannière" >>"$work/read.txt"
+focused "push button: OK"
+read_window | grep -v "^span\|^image: Bannière\|^table\|^scroll bar" >>"$work/read.txt"
 keys Return >/dev/null
 
 cat >"$work/expected.txt" <<TXT
 frame: $title
 image: Bannière tempolift
 span: 12 1 48
+table: Décalages, 25×4, chosen rows: none
+scroll bar: Barre horizontale du résultat
+scroll bar: Barre verticale du résultat
 Tab -> spin button: Portée (± demi-tons)
 Tab -> push button: Calculer
 Tab -> table cell: Δ st 0, ratio 1.000000, pitch % 0.00%, BPM 128, ligne de base
+  chosen: Δ st 0, ratio 1.000000, pitch % 0.00%, BPM 128, ligne de base
 Down -> table cell: Δ st +1, ratio 1.059463, pitch % +5.95%, BPM 135.61
+  chosen: Δ st +1, ratio 1.059463, pitch % +5.95%, BPM 135.61
+  left: Δ st 0, ratio 1.000000, pitch % 0.00%, BPM 128, ligne de base
 End -> table cell: Δ st +12, ratio 2.000000, pitch % +100.00%, BPM 256
+  chosen: Δ st +12, ratio 2.000000, pitch % +100.00%, BPM 256
+  left: Δ st +1, ratio 1.059463, pitch % +5.95%, BPM 135.61
 Home -> table cell: Δ st -12, ratio 0.500000, pitch % -50.00%, BPM 64
+  chosen: Δ st -12, ratio 0.500000, pitch % -50.00%, BPM 64
+  left: Δ st +12, ratio 2.000000, pitch % +100.00%, BPM 256
 Tab -> push button: Copier le tableau
 focused: push button: Copier le tableau
+table: Décalages, 25×4, chosen rows: 0
 alt+p -> spin button: Portée (± demi-tons)
 a -> (nothing)
 span: 0 0 48
@@ -63,4 +75,20 @@ focused: push button: OK
 TXT
 diff "$work/expected.txt" "$work/read.txt" >&2 || fail "the screen reader read otherwise"
 close_and_check "$tool" "$title"
-echo "the screen reader read the window, the table's rows, the span box and a message box"
+
+# At scale 2 the window is taller than this screen and scrolls inside
+# itself: the parts of its scroll area join the tree.
+QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_SCALE_FACTOR=2 "$exe" >"$work/window.out" 2>"$work/window.err" &
+app_pid=$!
+"$tool" wait "$title" 30 >/dev/null || fail "the window did not appear at scale 2: $(cat "$work/window.err")"
+read_window | grep "^frame\|^scroll bar\|^unnamed\|^repeated\|^ancestor" >"$work/read.txt"
+cat >"$work/expected.txt" <<TXT
+frame: $title
+scroll bar: Barre horizontale du résultat
+scroll bar: Barre verticale du résultat
+scroll bar: Barre horizontale de la fenêtre
+scroll bar: Barre verticale de la fenêtre
+TXT
+diff "$work/expected.txt" "$work/read.txt" >&2 || fail "the screen reader read the scrolling window otherwise"
+close_and_check "$tool" "$title"
+echo "the screen reader read the window, the table, the span box, a message box and the window scrolled"

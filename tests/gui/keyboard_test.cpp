@@ -12,6 +12,8 @@
 #include <QStyle>
 #include <QTest>
 #include <QTextBlock>
+#include <functional>
+#include <set>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -45,8 +47,9 @@ protected:
     ComparisonPanel& comparison() { return *window().comparison_panel(); }
 
     // Every place Tab stops, in the order it should visit them, with the name
-    // a screen reader gives it: a button's text, a field's label, the table's
-    // and the report's frame titles.
+    // a screen reader gives it: a button's text, a field's label, and for the
+    // table and the report, names of their own, their frames' titles naming
+    // the panels around them.
     struct Stop {
         QWidget* widget;
         const char* name;
@@ -56,12 +59,12 @@ protected:
         return {{table().bpm_entry(), "Base BPM"},
                 {table().span_box(), "Portée (± demi-tons)"},
                 {table().calc_button(), "Calculer"},
-                {table().table_view(), "Table des décalages (−N … 0 … +N)"},
+                {table().table_view(), "Décalages"},
                 {table().copy_button(), "Copier le tableau"},
                 {comparison().start_entry(), "BPM de départ"},
                 {comparison().target_entry(), "BPM cible"},
                 {comparison().calc_button(), "Calculer Δ"},
-                {comparison().result_area(), "Comparer deux BPM → Transpose + Fine"}};
+                {comparison().result_area(), "Résultat"}};
     }
 
     // The name of the stop that has the focus.
@@ -175,7 +178,7 @@ TEST_F(KeyboardTest, TabLeavesTheTableWhichStillScrollsByKeys)
     focus_on(&view);
     press(Qt::Key_PageDown);
     EXPECT_GT(view.verticalScrollBar()->value(), 0);
-    EXPECT_EQ(focused(), "Table des décalages (−N … 0 … +N)");
+    EXPECT_EQ(focused(), "Décalages");
     press(Qt::Key_Tab);
     EXPECT_EQ(focused(), "Copier le tableau");
     focus_on(&view);
@@ -405,6 +408,44 @@ TEST_F(KeyboardTest, ScreenReadersNameEveryStop)
         ASSERT_NE(accessible, nullptr) << stop.name;
         EXPECT_EQ(accessible->text(QAccessible::Name).toStdString(), stop.name);
     }
+}
+
+// A screen reader walks the tree down from the window, and announces the
+// names above what gains the focus as its context: every object has a name,
+// no two of one role share one, none is named as an object above it, and
+// each knows its parent and its place there, as a walk up the tree needs.
+TEST_F(KeyboardTest, ScreenReadersFindEveryObjectNamedOnceAndInItsPlace)
+{
+    QStringList faults;
+    std::set<std::pair<QAccessible::Role, QString>> seen;
+    const std::function<void(QAccessibleInterface*, const QStringList&)> walk =
+        [&](QAccessibleInterface* node, const QStringList& above) {
+            const QString where = QStringLiteral(" under ") + above.join(QStringLiteral(" / "));
+            for (int place = 0; place < node->childCount(); ++place) {
+                QAccessibleInterface* child = node->child(place);
+                if (child == nullptr) {
+                    faults.append(QStringLiteral("no child %1").arg(place) + where);
+                    continue;
+                }
+                const QString name = child->text(QAccessible::Name);
+                const QString object = QStringLiteral("role %1 «%2»").arg(child->role()).arg(name);
+                if (child->parent() != node || node->indexOfChild(child) != place) {
+                    faults.append(object + QStringLiteral(" not found at its place") + where);
+                }
+                if (name.isEmpty()) {
+                    faults.append(object + where);
+                } else if (!seen.insert({child->role(), name}).second) {
+                    faults.append(object + QStringLiteral(" twice"));
+                } else if (above.contains(name)) {
+                    faults.append(object + QStringLiteral(" named as an object above it"));
+                }
+                walk(child, above + QStringList{name});
+            }
+        };
+    QAccessibleInterface* frame = QAccessible::queryAccessibleInterface(&window());
+    ASSERT_NE(frame, nullptr);
+    walk(frame, {frame->text(QAccessible::Name)});
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
 }
 
 TEST_F(KeyboardTest, ScreenReadersReadTheWindowTheImageAndTheSpan)

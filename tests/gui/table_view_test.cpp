@@ -298,6 +298,23 @@ TEST_F(TableViewTest, OnlyTheControlWithTheKeyboardIsFocusedForScreenReaders)
               "Δ st 0, ratio 1.000000, pitch % 0.00%, BPM 128, ligne de base");
 }
 
+TEST_F(TableViewTest, ScreenReadersReadTheRowsShownAfterEveryRefill)
+{
+    QAccessibleTableInterface* table = QAccessible::queryAccessibleInterface(&view())->tableInterface();
+    ASSERT_NE(table, nullptr);
+    const auto reading = [&](int row) { return table->cellAt(row, 0)->text(QAccessible::Name).toStdString(); };
+    EXPECT_EQ(reading(12), "Δ st 0, ratio 1.000000, pitch % 0.00%, BPM 128, ligne de base");
+    // Whether or not a screen reader was listening when the rows changed.
+    refill("100", "2");
+    EXPECT_EQ(table->rowCount(), 5);
+    EXPECT_EQ(reading(2), "Δ st 0, ratio 1.000000, pitch % 0.00%, BPM 100, ligne de base");
+    EXPECT_EQ(table->cellAt(4, 3)->text(QAccessible::Name).toStdString(), "112.25");
+    EXPECT_EQ(table->cellAt(5, 0), nullptr);
+    refill("128", "12");
+    EXPECT_EQ(reading(12), "Δ st 0, ratio 1.000000, pitch % 0.00%, BPM 128, ligne de base");
+    EXPECT_EQ(reading(4), "Δ st -8, ratio 0.629961, pitch % -37.00%, BPM 80.63");
+}
+
 TEST_F(TableViewTest, TheContextMenuCopiesChoosesAndShowsTheWholeRow)
 {
     focus_table();

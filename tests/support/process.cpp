@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <string_view>
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
@@ -52,11 +53,50 @@ void drain(int out_fd, int err_fd, pid_t pid, std::chrono::steady_clock::time_po
     }
 }
 
+// The program's environment: this process's, less the names to unset, plus
+// the pairs to set.
+std::vector<std::string> child_environment(const ProcessOptions& options)
+{
+    const auto is_replaced = [&](std::string_view entry) {
+        const std::string_view name = entry.substr(0, entry.find('='));
+        return std::ranges::find(options.unset_env, name) != options.unset_env.end() ||
+               std::ranges::any_of(options.set_env, [&](const auto& pair) { return pair.first == name; });
+    };
+    std::vector<std::string> environment;
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        if (!is_replaced(*entry)) {
+            environment.emplace_back(*entry);
+        }
+    }
+    for (const auto& [name, value] : options.set_env) {
+        environment.push_back(name + "=" + value);
+    }
+    return environment;
+}
+
+std::vector<char*> null_terminated(const std::vector<std::string>& words)
+{
+    std::vector<char*> pointers;
+    for (const auto& word : words) {
+        pointers.push_back(const_cast<char*>(word.c_str()));
+    }
+    pointers.push_back(nullptr);
+    return pointers;
+}
+
 }  // namespace
 
 ProcessResult run_process(const std::string& path, const std::vector<std::string>& args,
                           const ProcessOptions& options)
 {
+    // Everything the child needs is made here: a test may have other threads
+    // running, and one of them may hold the allocator's lock at the fork, so
+    // the child must not allocate before exec.
+    std::vector<std::string> words{path};
+    words.insert(words.end(), args.begin(), args.end());
+    const std::vector<char*> argv = null_terminated(words);
+    const std::vector<std::string> environment = child_environment(options);
+    const std::vector<char*> envp = null_terminated(environment);
     int out_pipe[2] = {-1, -1};
     int err_pipe[2];
     if (pipe(err_pipe) != 0 || pipe(out_pipe) != 0) {
@@ -67,12 +107,6 @@ ProcessResult run_process(const std::string& path, const std::vector<std::string
         throw std::runtime_error("fork failed");
     }
     if (pid == 0) {
-        for (const auto& name : options.unset_env) {
-            unsetenv(name.c_str());
-        }
-        for (const auto& [name, value] : options.set_env) {
-            setenv(name.c_str(), value.c_str(), 1);
-        }
         std::signal(SIGPIPE, options.ignore_sigpipe ? SIG_IGN : SIG_DFL);
         if (options.address_space_limit) {
             const rlimit limit{*options.address_space_limit, *options.address_space_limit};
@@ -98,13 +132,7 @@ ProcessResult run_process(const std::string& path, const std::vector<std::string
         close(out_pipe[1]);
         close(err_pipe[0]);
         close(err_pipe[1]);
-        std::vector<char*> argv;
-        argv.push_back(const_cast<char*>(path.c_str()));
-        for (const auto& arg : args) {
-            argv.push_back(const_cast<char*>(arg.c_str()));
-        }
-        argv.push_back(nullptr);
-        execv(path.c_str(), argv.data());
+        execve(path.c_str(), argv.data(), envp.data());
         _exit(127);
     }
     close(out_pipe[1]);

@@ -413,9 +413,12 @@ class PageTest(BrowserTest):
         self.assertTrue(fields[0].get("focused"))
         self.assertEqual(fields[1]["description"], "Flèches haut et bas : ± 1 ; Page précédente et Page suivante : ± 10 ; de 1 à 48")
         self.assertEqual([image["name"] for image in self.exposed("image")], ["tempolift : BPM ↔ demi-tons · Renoise · Ableton"])
-        # The table: named by its panel's title, its headings, rows read whole.
+        # The panels are regions named by their titles; what they hold is named
+        # apart, as in the window, so that no name is heard twice.
+        self.assertEqual([region["name"] for region in self.exposed("region")], TITLES)
+        # The table, its headings, rows read whole.
         [grid] = self.exposed("grid")
-        self.assertEqual(grid["name"], TITLES[0])
+        self.assertEqual(grid["name"], "Décalages")
         self.assertTrue(grid.get("multiselectable"))
         self.assertEqual([heading["name"] for heading in self.exposed("columnheader")], HEADINGS)
         rows = [line.replace("\t", " ") for line in native_table("128", "12").split("\n")[1:]]
@@ -431,7 +434,7 @@ class PageTest(BrowserTest):
                          rows[:2])
         # The report is a polite live region: a new comparison is read out.
         [status] = self.exposed("status")
-        self.assertEqual((status["name"], status.get("live")), (TITLES[1], "polite"))
+        self.assertEqual((status["name"], status.get("live")), ("Résultat", "polite"))
         # A message is a modal dialog read by its title and text, the badge
         # left out, with OK focused.
         for field, text, title, message in [("bpm", "x", "BPM invalide", "Entre un BPM positif (ex: 128 ou 172.5)."),

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QAccessible>
+#include <QString>
+
+class QObject;
+
+namespace tempolift {
+
+// The shift table as screen readers see it: a table of its rows and four
+// columns, and as its children only the four column headings and the cells,
+// row by row. Qt's own table adds a nameless corner cell and the hidden row
+// headings; this one leaves them out. QTableView's own focus and selection
+// events number the children with those two, so the table sends its own
+// (tell_screen_readers).
+//
+// A cell is focused only while the table has the keyboard and the cell is
+// its current one; the first column's cell reads the whole row.
+//
+// An accessibility factory (QAccessible::installFactory): the interface for
+// a ShiftTableView, nullptr for anything else.
+QAccessibleInterface* accessible_shift_table(const QString& class_name, QObject* object);
+
+class ShiftTableView;
+
+// Tells screen readers of an event on a cell of the table (the focus on it,
+// its choosing or unchoosing), while one listens.
+void tell_screen_readers(ShiftTableView* view, int row, int column, QAccessible::Event event);
+
+}  // namespace tempolift
