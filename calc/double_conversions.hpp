@@ -1,8 +1,6 @@
 #pragma once
 
 #include <charconv>
-#include <cmath>
-#include <cstdint>
 #include <version>
 
 #include "fixed_digits.hpp"
@@ -22,32 +20,13 @@ namespace tempolift {
 // hold it against std::from_chars.
 std::from_chars_result c_library_decimal_from_chars(const char* first, const char* last, double& value);
 
-// Whether whole_double_to_chars writes value with decimals.
-inline bool takes_whole_digits(double value, int decimals)
-{
-    const double magnitude = std::fabs(value);
-    if (decimals < 0) {
-        return false;
-    }
-    if (magnitude < smallest_whole_only) {
-        return (magnitude < largest_rounded_to_zero && decimals <= most_decimals_rounded_to_zero)
-               || static_cast<double>(static_cast<std::int64_t>(magnitude)) == magnitude;
-    }
-    return std::isfinite(magnitude);
-}
-
 // The standard library announces floating-point to_chars and from_chars
 // together, with this macro. Inline, as every number shown passes here.
 #if defined(__cpp_lib_to_chars)
 
-// As std::to_chars(first, last, value, std::chars_format::fixed, decimals);
-// whole_double_to_chars writes the whole numbers and the doubles that round
-// to zero.
+// As std::to_chars(first, last, value, std::chars_format::fixed, decimals).
 inline std::to_chars_result fixed_to_chars(char* first, char* last, double value, int decimals)
 {
-    if (takes_whole_digits(value, decimals)) {
-        return whole_double_to_chars(first, last, value, decimals);
-    }
     return std::to_chars(first, last, value, std::chars_format::fixed, decimals);
 }
 

@@ -1,7 +1,5 @@
 #include "fixed_digits.hpp"
 
-#include "double_conversions.hpp"
-
 #include <algorithm>
 #include <array>
 #include <bit>

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <charconv>
+#include <cmath>
+#include <cstdint>
 
 namespace tempolift {
 
@@ -16,12 +18,24 @@ inline constexpr int most_decimals_rounded_to_zero = 18;
 // largest_rounded_to_zero with at most most_decimals_rounded_to_zero
 // decimals, written as zero with the value's sign. decimals >= 0. A value of
 // 2^53 or more is m * 2^e with m below 2^53; m times 2^e, taken from a table
-// of powers of two in base 10^8, gives its digits eight at a time, in about
-// half the time of the general conversion, which works out each block of
-// nine digits on its own. The largest shift table writes 35,000 numbers of up
-// to 309 digits, 23,000 that round to zero and 12,000 pitch changes of
-// exactly -100 %.
+// of powers of two in base 10^8, gives its digits eight at a time. The
+// largest shift table writes 35,000 numbers of up to 309 digits, 23,000 that
+// round to zero and 12,000 pitch changes of exactly -100 %.
 std::to_chars_result whole_double_to_chars(char* first, char* last, double value, int decimals);
+
+// Whether whole_double_to_chars writes value with decimals (its domain above).
+inline bool takes_whole_digits(double value, int decimals)
+{
+    const double magnitude = std::fabs(value);
+    if (decimals < 0) {
+        return false;
+    }
+    if (magnitude < smallest_whole_only) {
+        return (magnitude < largest_rounded_to_zero && decimals <= most_decimals_rounded_to_zero)
+               || static_cast<double>(static_cast<std::int64_t>(magnitude)) == magnitude;
+    }
+    return std::isfinite(magnitude);
+}
 
 // As printf's "%.*f" and std::to_chars(first, last, value,
 // std::chars_format::fixed, decimals) for every double and any decimals:

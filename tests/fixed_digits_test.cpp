@@ -1,8 +1,7 @@
-// The fixed-point texts written without std::to_chars held against it: the
-// whole numbers and those that round to zero, which every build writes so,
-// at every binary exponent they have, in the widest shift tables and among
-// random doubles; every double as the WebAssembly build writes it, its
-// library lacking std::to_chars; and the edges of the caller's range.
+// The fixed-point texts of the WebAssembly build, whose library lacks
+// std::to_chars, held against it: the whole numbers and those that round to
+// zero at every binary exponent they have, in the widest shift tables and
+// among random doubles; every double; and the edges of the caller's range.
 #include <gtest/gtest.h>
 
 #include <bit>
