@@ -1,6 +1,7 @@
 #include "run_gui.hpp"
 
 #include <QApplication>
+#include <QTimer>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -147,7 +148,7 @@ bool open_display(int fd)
     return QGuiApplication::primaryScreen() != nullptr;
 }
 
-int run_gui(const QString& image_path)
+int run_gui(const QString& image_path, int up_fd)
 {
     QGuiApplication::setDesktopFileName(QStringLiteral(TEMPOLIFT_APP_ID));
     dress_application();
@@ -155,6 +156,12 @@ int run_gui(const QString& image_path)
     {
         MainWindow window(image_path);
         window.show();
+        if (up_fd >= 0) {
+            QTimer::singleShot(0, [up_fd] {
+                const char up = 'u';
+                [[maybe_unused]] const auto written = write(up_fd, &up, 1);
+            });
+        }
         starting = false;
         std::set_new_handler(nullptr);
         status = QApplication::exec();
