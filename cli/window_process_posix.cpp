@@ -35,6 +35,7 @@ namespace {
 constexpr char usable_display = '1';
 constexpr char open_window = 'g';
 constexpr char window_up = 'u';
+constexpr char window_closed = '\0';
 // The most of the window process's standard error kept: its last lines,
 // where the reason for a failure is.
 constexpr std::size_t diagnostics_kept = 64 * 1024;
@@ -131,17 +132,18 @@ bool at_memory_limit(pid_t pid)
     return read && size + room_needed > limit.rlim_cur;
 }
 
-// Tells a start-up that hangs from one that is slow. With memory at its
-// limit, Qt and the X library can wait for ever on an answer that an
-// allocation which failed did not let come (a reply xcb never hands over,
-// a thread never made); a start that has used no CPU for some seconds
-// with no room left to grow is such a wait. A slow start uses CPU, and one
-// that waits on a slow server has room left.
-class StartWatch {
+// Tells a window process that hangs from one that is slow, while it starts
+// or ends. With memory at its limit, Qt and the X library can wait for
+// ever on an answer that an allocation which failed did not let come (a
+// reply xcb never hands over, a thread never made); a process that has
+// used no CPU for some seconds with no room left to grow is such a wait. A
+// slow one uses CPU, and one that waits on a slow server has room left. An
+// open window at rest is not watched.
+class HangWatch {
 public:
-    explicit StartWatch(pid_t pid) : pid_(pid), ticks_(cpu_ticks(pid)) {}
+    explicit HangWatch(pid_t pid) : pid_(pid), ticks_(cpu_ticks(pid)) {}
 
-    // Called about once a second while the start-up goes on.
+    // Called about once a second while the process starts or ends.
     bool hung()
     {
         const long long ticks = cpu_ticks(pid_);
@@ -162,7 +164,7 @@ private:
 // a watch, gives up and ends the window process once the watch finds it
 // hung, and returns false.
 template <typename Stop>
-bool listen(Stop stop, StartWatch* watch = nullptr)
+bool listen(Stop stop, HangWatch* watch = nullptr)
 {
     WindowProcess& p = window_process;
     while (!stop() && (p.control >= 0 || p.diagnostics >= 0)) {
@@ -272,7 +274,7 @@ bool start_window_process()
     p.diagnostics = diagnostics[0];
     // Without pidfds (before Linux 5.3), the pipes' ends tell instead.
     p.ended = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
-    StartWatch watch(pid);
+    HangWatch watch(pid);
     // A window process that hangs before it answers has found no usable
     // display either.
     const bool answered = listen([&] { return !p.french.empty(); }, &watch);
@@ -319,13 +321,21 @@ int run_gui()
     WindowProcess& p = window_process;
     send(p.control, &open_window, 1, MSG_NOSIGNAL);
     // Until the window is up, it is watched; its French lines come after the
-    // byte that says it is up, or instead of it.
-    StartWatch watch(p.pid);
-    const bool started = listen([&] { return !p.french.empty(); }, &watch);
-    if (started) {
-        if (p.french.starts_with(window_up)) {
-            p.french.erase(0, 1);
+    // byte that says it is up, or instead of it. Once closed, the window
+    // process is watched again while it ends: one that hangs then has done
+    // all it was for.
+    HangWatch starting(p.pid);
+    const bool started = listen([&] { return !p.french.empty(); }, &starting);
+    bool hung_once_closed = false;
+    if (started && p.french.starts_with(window_up)) {
+        p.french.erase(0, 1);
+        listen([&] { return p.french.find(window_closed) != std::string::npos; });
+        if (const auto closed = p.french.find(window_closed); closed != std::string::npos) {
+            p.french.erase(closed, 1);
+            HangWatch ending(p.pid);
+            hung_once_closed = !listen([] { return false; }, &ending);
         }
+    } else if (started) {
         listen([] { return false; });
     }
     int status = 0;
@@ -333,7 +343,7 @@ int run_gui()
     }
     if (!started) {
         p.french = "tempolift : impossible d’ouvrir la fenêtre\nmémoire insuffisante\n";
-    } else if (WIFEXITED(status) && WEXITSTATUS(status) == 0) {
+    } else if ((WIFEXITED(status) && WEXITSTATUS(status) == 0) || (hung_once_closed && p.french.empty())) {
         return 0;
     }
     if (p.french.empty()) {

@@ -148,7 +148,7 @@ bool open_display(int fd)
     return QGuiApplication::primaryScreen() != nullptr;
 }
 
-int run_gui(const QString& image_path, int up_fd)
+int run_gui(const QString& image_path, int watch_fd)
 {
     QGuiApplication::setDesktopFileName(QStringLiteral(TEMPOLIFT_APP_ID));
     dress_application();
@@ -156,15 +156,19 @@ int run_gui(const QString& image_path, int up_fd)
     {
         MainWindow window(image_path);
         window.show();
-        if (up_fd >= 0) {
-            QTimer::singleShot(0, [up_fd] {
+        if (watch_fd >= 0) {
+            QTimer::singleShot(0, [watch_fd] {
                 const char up = 'u';
-                [[maybe_unused]] const auto written = write(up_fd, &up, 1);
+                [[maybe_unused]] const auto written = write(watch_fd, &up, 1);
             });
         }
         starting = false;
         std::set_new_handler(nullptr);
         status = QApplication::exec();
+        if (watch_fd >= 0 && status == 0) {
+            const char closed = '\0';
+            [[maybe_unused]] const auto written = write(watch_fd, &closed, 1);
+        }
     }
     application.reset();
     return status;

@@ -28,11 +28,12 @@ typedef int (*tempolift_gui_open_display_fn)(int report_fd);
 #define TEMPOLIFT_GUI_OPEN_DISPLAY_SYMBOL "tempolift_gui_open_display"
 
 /* Shows the window with the header image at image_path (UTF-8) and returns the
-   exit status once the window is closed. Once the window is shown and its
-   events run, writes one byte to the descriptor up_fd, unless it is
-   negative: who watches the start-up knows it is over. Only after
+   exit status once the window is closed. Unless watch_fd is negative, writes
+   the byte 'u' to it once the window is shown and its events run, and a
+   zero byte once the window is closed and its event loop ended with status
+   0: who watches the process knows when the window is at rest. Only after
    open_display said yes. */
-typedef int (*tempolift_gui_run_fn)(const char* image_path, int up_fd);
+typedef int (*tempolift_gui_run_fn)(const char* image_path, int watch_fd);
 #define TEMPOLIFT_GUI_RUN_SYMBOL "tempolift_gui_run"
 
 #ifdef __cplusplus

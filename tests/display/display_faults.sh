@@ -152,10 +152,11 @@ stop_xvfb
 
 # The window under address-space limits around what it needs to open: the
 # table (no usable display), the window (closed here), or a French line and
-# status 1; never a signal, an English line alone, or a hang. Just below the
+# status 1; never a signal, an English line alone, or a hang. Around the
 # lowest limit that opens the window, Qt and the X library can wait for ever
-# on a reply that a failed allocation lost, now and then: that band is swept
-# in fine steps, twice each. Fontconfig writes its cache into the session's
+# on a reply that a failed allocation lost, now and then, while the window
+# starts or once it is closed: the band below it is swept in fine steps,
+# twice each. Fontconfig writes its cache into the session's
 # scratch folder (session.sh), so that a run that fails halfway cannot leave
 # the machine's cache empty.
 opened=0 failed=0 reported=0
@@ -184,7 +185,7 @@ under_limit() {
     1) failed=$((failed + 1))
        head -n 1 "$work/limit.err" | grep -q '^tempolift : ' ||
            fail "$kib KiB: no French line first; stderr is '$(cat "$work/limit.err")'" ;;
-    124) fail "$kib KiB: still running after 60 s; stderr: $(cat "$work/limit.err")" ;;
+    124) fail "$kib KiB: still running after 60 s (window shown and closed: $window); stderr: $(cat "$work/limit.err")" ;;
     *) fail "$kib KiB: status $status; stderr: $(cat "$work/limit.err")" ;;
     esac
     [ "$status" -eq 0 ] && $window
