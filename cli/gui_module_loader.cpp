@@ -202,7 +202,7 @@ int run_gui()
     if (!toolkit_available()) {
         return 1;
     }
-    return gui_module()->run(resource_path("tempolift.png").c_str());
+    return gui_module()->run(resource_path("tempolift.png").c_str(), -1);
 }
 #endif
 

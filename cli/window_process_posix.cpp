@@ -2,9 +2,9 @@
 // befalls it there (Qt or the C library aborting when memory runs out, a
 // module whose pages cannot be read, a crash) ends in a text report when it
 // happens before a display was found usable, and in one French line and
-// status 1 afterwards, never in a core. What Qt and the libraries say on
-// standard error is held back, and shown under the French line only when
-// the window fails.
+// status 1 afterwards, never in a core nor a wait without end. What Qt and
+// the libraries say on standard error is held back, and shown under the
+// French line only when the window fails.
 #include <fcntl.h>
 #include <poll.h>
 #include <pthread.h>
@@ -18,7 +18,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -32,6 +34,8 @@ namespace {
 
 constexpr char usable_display = '1';
 constexpr char open_window = 'g';
+constexpr char window_up = 'u';
+constexpr char window_closed = '\0';
 // The most of the window process's standard error kept: its last lines,
 // where the reason for a failure is.
 constexpr std::size_t diagnostics_kept = 64 * 1024;
@@ -83,19 +87,104 @@ void drain(int& fd, std::string& text)
     close_fd(fd);
 }
 
+// The CPU time the window process has used so far, in clock ticks; -1 when
+// it cannot be read.
+long long cpu_ticks(pid_t pid)
+{
+    const std::string path = "/proc/" + std::to_string(pid) + "/stat";
+    FILE* file = std::fopen(path.c_str(), "r");
+    if (file == nullptr) {
+        return -1;
+    }
+    char line[1024];
+    const bool read = std::fgets(line, sizeof line, file) != nullptr;
+    std::fclose(file);
+    // After the name, which may hold anything up to its closing parenthesis:
+    // state, then 10 fields, then the user and system times.
+    const char* rest = read ? std::strrchr(line, ')') : nullptr;
+    unsigned long long user = 0;
+    unsigned long long system = 0;
+    if (rest == nullptr ||
+        std::sscanf(rest + 1, " %*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %llu %llu", &user, &system) != 2) {
+        return -1;
+    }
+    return static_cast<long long>(user + system);
+}
+
+// Whether the window process has no room left to grow: its address space
+// within a few MiB of its limit.
+bool at_memory_limit(pid_t pid)
+{
+    constexpr unsigned long long room_needed = 4ULL << 20;
+    rlimit limit{};
+    if (prlimit(pid, RLIMIT_AS, nullptr, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) {
+        return false;
+    }
+    const std::string path = "/proc/" + std::to_string(pid) + "/statm";
+    FILE* file = std::fopen(path.c_str(), "r");
+    if (file == nullptr) {
+        return false;
+    }
+    unsigned long long pages = 0;
+    const bool read = std::fscanf(file, "%llu", &pages) == 1;
+    std::fclose(file);
+    const unsigned long long size = pages * static_cast<unsigned long long>(sysconf(_SC_PAGESIZE));
+    return read && size + room_needed > limit.rlim_cur;
+}
+
+// Tells a window process that hangs from one that is slow, while it starts
+// or ends. With memory at its limit, Qt and the X library can wait for
+// ever on an answer that an allocation which failed did not let come (a
+// reply xcb never hands over, a thread never made); a process that has
+// used no CPU for some seconds with no room left to grow is such a wait. A
+// slow one uses CPU, and one that waits on a slow server has room left. An
+// open window at rest is not watched.
+class HangWatch {
+public:
+    explicit HangWatch(pid_t pid) : pid_(pid), ticks_(cpu_ticks(pid)) {}
+
+    // Called about once a second while the process starts or ends.
+    bool hung()
+    {
+        const long long ticks = cpu_ticks(pid_);
+        idle_seconds_ = ticks == ticks_ ? idle_seconds_ + 1 : 0;
+        ticks_ = ticks;
+        return idle_seconds_ >= idle_seconds_allowed && at_memory_limit(pid_);
+    }
+
+private:
+    static constexpr int idle_seconds_allowed = 5;
+    pid_t pid_;
+    long long ticks_;
+    int idle_seconds_ = 0;
+};
+
 // Reads what the window process says until stop() holds or it has ended
-// (its descriptors closed, or its pidfd readable); then what is left.
+// (its descriptors closed, or its pidfd readable); then what is left. With
+// a watch, gives up and ends the window process once the watch finds it
+// hung, and returns false.
 template <typename Stop>
-void listen(Stop stop)
+bool listen(Stop stop, HangWatch* watch = nullptr)
 {
     WindowProcess& p = window_process;
     while (!stop() && (p.control >= 0 || p.diagnostics >= 0)) {
         pollfd fds[3] = {{p.control, POLLIN, 0}, {p.diagnostics, POLLIN, 0}, {p.ended, POLLIN, 0}};
-        if (poll(fds, 3, -1) < 0) {
+        const int ready = poll(fds, 3, watch != nullptr ? 1000 : -1);
+        if (ready < 0) {
             if (errno == EINTR) {
                 continue;
             }
-            return;
+            return true;
+        }
+        if (ready == 0) {
+            if (watch->hung()) {
+                kill(p.pid, SIGKILL);
+                close_fd(p.ended);
+                drain(p.control, p.french);
+                drain(p.diagnostics, p.held_back);
+                return false;
+            }
+            continue;
         }
         if (fds[0].revents != 0) {
             take(p.control, p.french);
@@ -114,6 +203,7 @@ void listen(Stop stop)
             drain(p.diagnostics, p.held_back);
         }
     }
+    return true;
 }
 
 // In the window process: loads the module, finds out whether the window can
@@ -138,7 +228,7 @@ void listen(Stop stop)
     char order = 0;
     if (send(control, &answer, 1, MSG_NOSIGNAL) == 1 && usable && read(control, &order, 1) == 1 &&
         order == open_window) {
-        status = module->run(resource_path("tempolift.png").c_str());
+        status = module->run(resource_path("tempolift.png").c_str(), control);
     }
     std::exit(status);
 }
@@ -184,10 +274,13 @@ bool start_window_process()
     p.diagnostics = diagnostics[0];
     // Without pidfds (before Linux 5.3), the pipes' ends tell instead.
     p.ended = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
-    listen([&] { return !p.french.empty(); });
+    HangWatch watch(pid);
+    // A window process that hangs before it answers has found no usable
+    // display either.
+    const bool answered = listen([&] { return !p.french.empty(); }, &watch);
     // Before its answer, the window process says nothing else; whatever it
     // held back was about a display it could not use.
-    const bool usable = p.french.size() == 1 && p.french[0] == usable_display;
+    const bool usable = answered && p.french.size() == 1 && p.french[0] == usable_display;
     p.french.clear();
     p.held_back.clear();
     return usable;
@@ -227,11 +320,30 @@ int run_gui()
     }
     WindowProcess& p = window_process;
     send(p.control, &open_window, 1, MSG_NOSIGNAL);
-    listen([] { return false; });
+    // Until the window is up, it is watched; its French lines come after the
+    // byte that says it is up, or instead of it. Once closed, the window
+    // process is watched again while it ends: one that hangs then has done
+    // all it was for.
+    HangWatch starting(p.pid);
+    const bool started = listen([&] { return !p.french.empty(); }, &starting);
+    bool hung_once_closed = false;
+    if (started && p.french.starts_with(window_up)) {
+        p.french.erase(0, 1);
+        listen([&] { return p.french.find(window_closed) != std::string::npos; });
+        if (const auto closed = p.french.find(window_closed); closed != std::string::npos) {
+            p.french.erase(closed, 1);
+            HangWatch ending(p.pid);
+            hung_once_closed = !listen([] { return false; }, &ending);
+        }
+    } else if (started) {
+        listen([] { return false; });
+    }
     int status = 0;
     while (waitpid(p.pid, &status, 0) < 0 && errno == EINTR) {
     }
-    if (WIFEXITED(status) && WEXITSTATUS(status) == 0) {
+    if (!started) {
+        p.french = "tempolift : impossible d’ouvrir la fenêtre\nmémoire insuffisante\n";
+    } else if ((WIFEXITED(status) && WEXITSTATUS(status) == 0) || (hung_once_closed && p.french.empty())) {
         return 0;
     }
     if (p.french.empty()) {

@@ -37,10 +37,10 @@ Q_DECL_EXPORT int tempolift_gui_open_display(int report_fd) noexcept
     }
 }
 
-Q_DECL_EXPORT int tempolift_gui_run(const char* image_path) noexcept
+Q_DECL_EXPORT int tempolift_gui_run(const char* image_path, int watch_fd) noexcept
 {
     try {
-        return tempolift::run_gui(QString::fromUtf8(image_path));
+        return tempolift::run_gui(QString::fromUtf8(image_path), watch_fd);
     } catch (const std::bad_alloc&) {
         tempolift::report_window_failure("mémoire insuffisante");
     } catch (const std::exception& error) {

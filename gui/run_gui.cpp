@@ -1,6 +1,7 @@
 #include "run_gui.hpp"
 
 #include <QApplication>
+#include <QTimer>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -147,7 +148,7 @@ bool open_display(int fd)
     return QGuiApplication::primaryScreen() != nullptr;
 }
 
-int run_gui(const QString& image_path)
+int run_gui(const QString& image_path, int watch_fd)
 {
     QGuiApplication::setDesktopFileName(QStringLiteral(TEMPOLIFT_APP_ID));
     dress_application();
@@ -155,9 +156,19 @@ int run_gui(const QString& image_path)
     {
         MainWindow window(image_path);
         window.show();
+        if (watch_fd >= 0) {
+            QTimer::singleShot(0, [watch_fd] {
+                const char up = 'u';
+                [[maybe_unused]] const auto written = write(watch_fd, &up, 1);
+            });
+        }
         starting = false;
         std::set_new_handler(nullptr);
         status = QApplication::exec();
+        if (watch_fd >= 0 && status == 0) {
+            const char closed = '\0';
+            [[maybe_unused]] const auto written = write(watch_fd, &closed, 1);
+        }
     }
     application.reset();
     return status;

@@ -12,9 +12,11 @@ namespace tempolift {
 bool open_display(int report_fd);
 
 // Builds the window with the header image at image_path, runs the event loop
-// and returns the exit status once the window is closed. Only after
-// open_display said yes.
-int run_gui(const QString& image_path);
+// and returns the exit status once the window is closed. Unless watch_fd is
+// negative, writes 'u' to it once the window is shown and its events run,
+// and a zero byte once the window is closed and the event loop ended with
+// status 0. Only after open_display said yes.
+int run_gui(const QString& image_path, int watch_fd);
 
 // Says in one French line and the reason (if any) on the next that the
 // window could not be made. Allocates nothing, so it serves when memory has

@@ -12,7 +12,7 @@ extern "C" {
    executable calls nothing in a module that lacks it or exports another
    number: such a module counts as no window at all. Raise it whenever an
    entry point changes. */
-#define TEMPOLIFT_GUI_ABI_VERSION 2
+#define TEMPOLIFT_GUI_ABI_VERSION 3
 #define TEMPOLIFT_GUI_ABI_VERSION_SYMBOL "tempolift_gui_abi_version"
 
 /* Non-zero when a display can be reached: probed without creating any
@@ -28,8 +28,12 @@ typedef int (*tempolift_gui_open_display_fn)(int report_fd);
 #define TEMPOLIFT_GUI_OPEN_DISPLAY_SYMBOL "tempolift_gui_open_display"
 
 /* Shows the window with the header image at image_path (UTF-8) and returns the
-   exit status once the window is closed. Only after open_display said yes. */
-typedef int (*tempolift_gui_run_fn)(const char* image_path);
+   exit status once the window is closed. Unless watch_fd is negative, writes
+   the byte 'u' to it once the window is shown and its events run, and a
+   zero byte once the window is closed and its event loop ended with status
+   0: who watches the process knows when the window is at rest. Only after
+   open_display said yes. */
+typedef int (*tempolift_gui_run_fn)(const char* image_path, int watch_fd);
 #define TEMPOLIFT_GUI_RUN_SYMBOL "tempolift_gui_run"
 
 #ifdef __cplusplus

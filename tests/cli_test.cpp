@@ -338,6 +338,56 @@ INSTANTIATE_TEST_SUITE_P(Modules, CliWithForeignModule,
                              return name.substr(3, name.find('.') - 3);
                          });
 
+// A window process that hangs with its memory used up, as Qt and the X
+// library can when an allocation fails, is ended: while the display is
+// opened, the text report prints; while the window is made, a French line
+// and status 1; once the window is closed, status 0, as for any closed
+// window. The hang limit is a minute: a hang fails the test.
+struct HangCase {
+    const char* library;
+    std::vector<std::string> args;
+    std::string out;
+    std::string err;
+    int exit_code;
+};
+
+class CliWithHangingWindow : public ::testing::TestWithParam<HangCase> {};
+
+TEST_P(CliWithHangingWindow, IsEndedWithItsReport)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer reserves far more address space than these limits allow";
+#else
+    const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / ("hanging_" + std::string(GetParam().library));
+    std::filesystem::create_directories(dir);
+    const auto copy = std::filesystem::copy_options::overwrite_existing;
+    std::filesystem::copy_file(TEMPOLIFT_EXE, dir / "tempolift", copy);
+    std::filesystem::copy_file(std::string(TEMPOLIFT_FOREIGN_MODULE_DIR) + "/" + GetParam().library,
+                               dir / TEMPOLIFT_MODULE_FILE, copy);
+    ProcessOptions options;
+    options.unset_env = display_variables();
+    options.set_env = {{"DISPLAY", ":249"}};
+    options.address_space_limit = std::uint64_t{256} << 20;
+    const ProcessResult result = run_process(dir / "tempolift", GetParam().args, options);
+    std::filesystem::remove_all(dir);
+    EXPECT_EQ(result.signal, 0);
+    EXPECT_EQ(result.exit_code, GetParam().exit_code);
+    EXPECT_EQ(result.out, GetParam().out);
+    EXPECT_EQ(result.err, GetParam().err);
+#endif
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Moments, CliWithHangingWindow,
+    ::testing::Values(HangCase{"libhanging_gui_opening.so", {"128"}, golden("table_128_span12.txt"), "", 0},
+                      HangCase{"libhanging_gui_starting.so", {}, "",
+                               "tempolift : impossible d’ouvrir la fenêtre\nmémoire insuffisante\n", 1},
+                      HangCase{"libhanging_gui_ending.so", {}, "", "", 0}),
+    [](const ::testing::TestParamInfo<HangCase>& case_info) {
+        std::string name = case_info.param.library;
+        return name.substr(15, name.find('.') - 15);
+    });
+
 #ifdef TEMPOLIFT_GUI_MODULE
 // The window module is loaded only from a regular file that holds all its
 // headers declare: a truncated copy would be mapped and the program killed by

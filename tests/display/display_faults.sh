@@ -20,28 +20,67 @@ printf 'tempolift: impossible d’écrire sur la sortie standard : descripteur d
 cmp -s "$work/closed.err" "$work/closed.expected" || fail "closed output: stderr is '$(cat "$work/closed.err")'"
 
 # The server dies under the window, killed, terminated, or stopped then
-# killed: the French line, Qt's own line under it, and status 1, nothing
-# else (no sanitizer report in the sanitizer build).
+# killed: with the window at rest, with a message box open, with the
+# table's menu open, while a table of 12287 semitones each way is computed,
+# and while that table is copied. The French line, Qt's own line under it,
+# and status 1, nothing else (no sanitizer report in the sanitizer build).
+# windows_shown N waits until the program shows N windows of its own (a
+# menu has no title to wait for).
+windows_shown() {
+    tries=0
+    until [ "$(DISPLAY=$xvfb_display xdotool search --onlyvisible --classname tempolift | wc -l)" -ge "$1" ]; do
+        tries=$((tries + 1))
+        [ "$tries" -lt 1000 ] || return 1
+    done
+}
+in_progress() {
+    # Focus on the banner puts the keyboard in "Base BPM"; Tab goes to the
+    # span, Tab Tab Tab to the table.
+    DISPLAY=$xvfb_display xdotool mousemove --window \
+        "$(DISPLAY=$xvfb_display xdotool search --name "^$title\$" | head -1)" 310 20 click 1
+    case "$1" in
+    rest) ;;
+    box) DISPLAY=$xvfb_display xdotool key ctrl+a
+         DISPLAY=$xvfb_display xdotool type x
+         DISPLAY=$xvfb_display xdotool key Return
+         DISPLAY=$xvfb_display "$tool" wait "BPM invalide" 30 >/dev/null ;;
+    menu) DISPLAY=$xvfb_display xdotool key Tab Tab Tab Menu
+          windows_shown 2 ;;
+    computation) DISPLAY=$xvfb_display xdotool key Tab ctrl+a
+                 DISPLAY=$xvfb_display xdotool type 12287
+                 DISPLAY=$xvfb_display xdotool key Return ;;
+    copy) DISPLAY=$xvfb_display xdotool key Tab ctrl+a
+          DISPLAY=$xvfb_display xdotool type 12287
+          DISPLAY=$xvfb_display xdotool key Return Tab Tab ctrl+a ctrl+c ;;
+    esac
+}
 stop_xvfb
-for how in KILL TERM STOP; do
-    start_xvfb "$work"
-    DISPLAY=$xvfb_display "$exe" >"$work/died.out" 2>"$work/died.err" &
-    app_pid=$!
-    if DISPLAY=$xvfb_display "$tool" wait "$title" 30 >/dev/null 2>"$work/tool.err"; then
-        kill -"$how" "$xvfb_pid"
-        [ "$how" = STOP ] && kill -KILL "$xvfb_pid"
-        status=0
-        wait "$app_pid" || status=$?
-        app_pid=""
-        [ "$status" -eq 1 ] || fail "display died ($how): status $status, not 1; stderr: $(cat "$work/died.err")"
-        head -n 1 "$work/died.err" | grep -qxF 'tempolift : la connexion à l’affichage est perdue' ||
-            fail "display died ($how): no French line first; stderr is '$(cat "$work/died.err")'"
-        grep -q "connection broke" "$work/died.err" || fail "display died ($how): stderr is '$(cat "$work/died.err")'"
-        grep -q "Sanitizer" "$work/died.err" && fail "display died ($how): $(cat "$work/died.err")"
-    else
-        fail "the window did not appear: $(cat "$work/tool.err"); stderr: $(cat "$work/died.err")"
-    fi
-    stop_xvfb
+for what in rest box menu computation copy; do
+    for how in KILL TERM STOP; do
+        case="$what, $how"
+        start_xvfb "$work"
+        DISPLAY=$xvfb_display "$exe" >"$work/died.out" 2>"$work/died.err" &
+        app_pid=$!
+        if DISPLAY=$xvfb_display "$tool" wait "$title" 30 >/dev/null 2>"$work/tool.err" && in_progress "$what"; then
+            kill -"$how" "$xvfb_pid"
+            [ "$how" = STOP ] && kill -KILL "$xvfb_pid"
+            status=0
+            wait "$app_pid" || status=$?
+            app_pid=""
+            [ "$status" -eq 1 ] || fail "display died ($case): status $status, not 1; stderr: $(cat "$work/died.err")"
+            head -n 1 "$work/died.err" | grep -qxF 'tempolift : la connexion à l’affichage est perdue' ||
+                fail "display died ($case): no French line first; stderr is '$(cat "$work/died.err")'"
+            grep -q "connection broke" "$work/died.err" || fail "display died ($case): stderr is '$(cat "$work/died.err")'"
+            grep -q "Sanitizer" "$work/died.err" && fail "display died ($case): $(cat "$work/died.err")"
+        else
+            fail "$case: the window did not get there: $(cat "$work/tool.err"); stderr: $(cat "$work/died.err")"
+        fi
+        stop_xvfb
+        if [ -n "$app_pid" ]; then
+            wait "$app_pid" || true
+            app_pid=""
+        fi
+    done
 done
 
 # The server dies while the program starts, at staggered moments: before the
@@ -113,39 +152,62 @@ stop_xvfb
 
 # The window under address-space limits around what it needs to open: the
 # table (no usable display), the window (closed here), or a French line and
-# status 1; never a signal, an English line alone, or a hang. Fontconfig
-# writes its cache into the session's scratch folder (session.sh), so that a
-# run that fails halfway cannot leave the machine's cache empty.
+# status 1; never a signal, an English line alone, or a hang. Around the
+# lowest limit that opens the window, Qt and the X library can wait for ever
+# on a reply that a failed allocation lost, now and then, while the window
+# starts or once it is closed: the band below it is swept in fine steps,
+# twice each. Fontconfig writes its cache into the session's
+# scratch folder (session.sh), so that a run that fails halfway cannot leave
+# the machine's cache empty.
+opened=0 failed=0 reported=0
+under_limit() {
+    kib=$1
+    DISPLAY=$xvfb_display timeout 60 sh -c 'ulimit -v "$0" && exec "$@"' "$kib" "$exe" 128 >"$work/limit.out" 2>"$work/limit.err" &
+    app_pid=$!
+    window=false
+    while kill -0 "$app_pid" 2>/dev/null; do
+        if DISPLAY=$xvfb_display "$tool" wait "$title" 1 >/dev/null 2>&1; then
+            DISPLAY=$xvfb_display "$tool" close "$title" || true
+            opened=$((opened + 1))
+            window=true
+            break
+        fi
+    done
+    status=0
+    wait "$app_pid" || status=$?
+    app_pid=""
+    case "$status" in
+    0) if [ -s "$work/limit.out" ]; then
+           reported=$((reported + 1))
+           cmp -s "$work/limit.out" "$golden/table_128_span12.txt" || fail "$kib KiB: status 0, and not the table"
+       fi
+       [ -s "$work/limit.err" ] && fail "$kib KiB: status 0, stderr is '$(cat "$work/limit.err")'" ;;
+    1) failed=$((failed + 1))
+       head -n 1 "$work/limit.err" | grep -q '^tempolift : ' ||
+           fail "$kib KiB: no French line first; stderr is '$(cat "$work/limit.err")'" ;;
+    124) fail "$kib KiB: still running after 60 s (window shown and closed: $window); stderr: $(cat "$work/limit.err")" ;;
+    *) fail "$kib KiB: status $status; stderr: $(cat "$work/limit.err")" ;;
+    esac
+    [ "$status" -eq 0 ] && $window
+}
 if ldd "$exe" | grep -q libasan; then
     echo "SKIP: address-space limits, under AddressSanitizer"
 else
     start_xvfb "$work"
-    opened=0 failed=0 reported=0
+    lowest=""
     for kib in $(seq 88000 1000 112000); do
-        DISPLAY=$xvfb_display timeout 60 sh -c 'ulimit -v "$0" && exec "$@"' "$kib" "$exe" 128 >"$work/limit.out" 2>"$work/limit.err" &
-        app_pid=$!
-        while kill -0 "$app_pid" 2>/dev/null; do
-            if DISPLAY=$xvfb_display "$tool" wait "$title" 1 >/dev/null 2>&1; then
-                DISPLAY=$xvfb_display "$tool" close "$title" || true
-                opened=$((opened + 1))
-                break
-            fi
-        done
-        status=0
-        wait "$app_pid" || status=$?
-        app_pid=""
-        case "$status" in
-        0) if [ -s "$work/limit.out" ]; then
-               reported=$((reported + 1))
-               cmp -s "$work/limit.out" "$golden/table_128_span12.txt" || fail "$kib KiB: status 0, and not the table"
-           fi
-           [ -s "$work/limit.err" ] && fail "$kib KiB: status 0, stderr is '$(cat "$work/limit.err")'" ;;
-        1) failed=$((failed + 1))
-           head -n 1 "$work/limit.err" | grep -q '^tempolift : ' ||
-               fail "$kib KiB: no French line first; stderr is '$(cat "$work/limit.err")'" ;;
-        *) fail "$kib KiB: status $status; stderr: $(cat "$work/limit.err")" ;;
-        esac
+        if under_limit "$kib" && [ -z "$lowest" ]; then
+            lowest=$kib
+        fi
     done
+    if [ -n "$lowest" ]; then
+        for kib in $(seq $((lowest - 1000)) 50 "$lowest"); do
+            under_limit "$kib" || true
+            under_limit "$kib" || true
+        done
+    else
+        fail "no limit up to 112000 KiB opened the window"
+    fi
     stop_xvfb
     echo "address-space limits: $reported tables, $opened windows, $failed French failures"
 fi

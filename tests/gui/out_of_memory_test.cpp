@@ -5,10 +5,18 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QTest>
+#include <QTimer>
 #include <cstdio>
+#include <functional>
 
+#include "gui/shift_table_model.hpp"
 #include "gui/shift_table_panel.hpp"
+#include "gui/shift_table_view.hpp"
 #include "gui/span_box.hpp"
 #include "window_fixture.hpp"
 
@@ -61,6 +69,71 @@ TEST_F(OutOfMemoryInWindowTest, ALargeTableShowsTheFailureAndTheWindowGoesOn)
     panel.span_box()->set_text_value(QStringLiteral("3"));
     QTest::keyClick(panel.span_box(), Qt::Key_Return);
     EXPECT_EQ(table_rows(window()).size(), 7);
+#endif
+}
+
+// The whole table of 12287 semitones each way chosen (Ctrl+A), then copied
+// by Ctrl+C or by the menu's "Copier les lignes choisies", with less and
+// less room left: the copy is made, or the failure shown in a box, and the
+// window goes on; with room again the same copy is made.
+TEST_F(OutOfMemoryInWindowTest, CopyingAllOfALargeTableShowsTheFailureAndTheWindowGoesOn)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer reserves far more address space than any limit here allows";
+#else
+    ShiftTablePanel& panel = *window().table_panel();
+    ShiftTableView& view = *panel.table_view();
+    panel.span_box()->set_text_value(QStringLiteral("12287"));
+    QTest::keyClick(panel.span_box(), Qt::Key_Return);
+    ASSERT_EQ(panel.table_model()->rowCount(), 24575);
+    view.setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(&view, Qt::Key_A, Qt::ControlModifier);
+    ASSERT_EQ(view.selected_rows().size(), 24575);
+    const QString whole = panel.table_model()->tab_separated_text(view.selected_rows());
+
+    const auto by_keys = [&] { QTest::keyClick(&view, Qt::Key_C, Qt::ControlModifier); };
+    const auto by_menu = [&] {
+        QTimer::singleShot(0, [] {
+            if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+                menu->setActiveAction(menu->actions().first());
+                QTest::keyClick(menu, Qt::Key_Return);
+            }
+        });
+        const QPoint inside = view.viewport()->rect().center();
+        QContextMenuEvent event(QContextMenuEvent::Keyboard, inside, view.viewport()->mapToGlobal(inside));
+        QApplication::sendEvent(&view, &event);
+    };
+    const struct {
+        const char* way;
+        std::function<void()> copy;
+    } ways[] = {{"Ctrl+C", by_keys}, {"the menu", by_menu}};
+    for (const auto& way : ways) {
+        for (const rlim_t room : {rlim_t{4} << 20, rlim_t{1} << 20, rlim_t{256} << 10, rlim_t{0}}) {
+            SCOPED_TRACE(::testing::Message() << way.way << ", " << (room >> 10) << " KiB of room");
+            QGuiApplication::clipboard()->clear();
+            std::optional<ShownBox> box;
+            {
+                const BoxWatch watch;
+                {
+                    const AddressSpaceLimit limit(room);
+                    way.copy();
+                    QApplication::processEvents();
+                }
+                QApplication::processEvents();
+                box = watch.last();
+            }
+            if (box) {
+                EXPECT_EQ(box->icon, QMessageBox::Critical);
+                EXPECT_EQ(box->title, QStringLiteral("Erreur copie"));
+                EXPECT_EQ(box->text, QStringLiteral("mémoire insuffisante"));
+            } else {
+                EXPECT_EQ(QGuiApplication::clipboard()->text(), whole);
+            }
+            way.copy();
+            QApplication::processEvents();
+            EXPECT_EQ(QGuiApplication::clipboard()->text(), whole);
+        }
+    }
 #endif
 }
 

@@ -21,7 +21,7 @@ __attribute__((visibility("default"))) int tempolift_gui_open_display(int)
     return 1;
 }
 
-__attribute__((visibility("default"))) int tempolift_gui_run(const char*)
+__attribute__((visibility("default"))) int tempolift_gui_run(const char*, int)
 {
     std::puts("foreign module ran");
     return 0;
