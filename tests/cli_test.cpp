@@ -312,19 +312,27 @@ struct ModuleCase {
 
 class CliWithForeignModule : public ::testing::TestWithParam<ModuleCase> {};
 
-TEST_P(CliWithForeignModule, IsCalledOnlyWhenItsVersionMatches)
+// Runs a copy of the executable with one of the tests' modules beside it in
+// place of the window's, and a display named so that it looks for it.
+ProcessResult run_with_module(const std::string& library, const std::vector<std::string>& args,
+                              ProcessOptions options = {})
 {
-    const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / ("foreign_" + std::string(GetParam().library));
+    const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / ("with_" + library);
     std::filesystem::create_directories(dir);
     const auto copy = std::filesystem::copy_options::overwrite_existing;
     std::filesystem::copy_file(TEMPOLIFT_EXE, dir / "tempolift", copy);
-    std::filesystem::copy_file(std::string(TEMPOLIFT_FOREIGN_MODULE_DIR) + "/" + GetParam().library,
-                               dir / TEMPOLIFT_MODULE_FILE, copy);
-    ProcessOptions options;
+    std::filesystem::copy_file(std::string(TEMPOLIFT_FOREIGN_MODULE_DIR) + "/" + library, dir / TEMPOLIFT_MODULE_FILE,
+                               copy);
     options.unset_env = display_variables();
     options.set_env = {{"DISPLAY", ":249"}};
-    const ProcessResult result = run_process(dir / "tempolift", {}, options);
+    const ProcessResult result = run_process(dir / "tempolift", args, options);
     std::filesystem::remove_all(dir);
+    return result;
+}
+
+TEST_P(CliWithForeignModule, IsCalledOnlyWhenItsVersionMatches)
+{
+    const ProcessResult result = run_with_module(GetParam().library, {});
     EXPECT_EQ(result.out, GetParam().out);
     EXPECT_EQ(result.exit_code, 0);
 }
@@ -358,18 +366,9 @@ TEST_P(CliWithHangingWindow, IsEndedWithItsReport)
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "AddressSanitizer reserves far more address space than these limits allow";
 #else
-    const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / ("hanging_" + std::string(GetParam().library));
-    std::filesystem::create_directories(dir);
-    const auto copy = std::filesystem::copy_options::overwrite_existing;
-    std::filesystem::copy_file(TEMPOLIFT_EXE, dir / "tempolift", copy);
-    std::filesystem::copy_file(std::string(TEMPOLIFT_FOREIGN_MODULE_DIR) + "/" + GetParam().library,
-                               dir / TEMPOLIFT_MODULE_FILE, copy);
     ProcessOptions options;
-    options.unset_env = display_variables();
-    options.set_env = {{"DISPLAY", ":249"}};
     options.address_space_limit = std::uint64_t{256} << 20;
-    const ProcessResult result = run_process(dir / "tempolift", GetParam().args, options);
-    std::filesystem::remove_all(dir);
+    const ProcessResult result = run_with_module(GetParam().library, GetParam().args, options);
     EXPECT_EQ(result.signal, 0);
     EXPECT_EQ(result.exit_code, GetParam().exit_code);
     EXPECT_EQ(result.out, GetParam().out);
