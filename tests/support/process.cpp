@@ -102,6 +102,12 @@ ProcessResult run_process(const std::string& path, const std::vector<std::string
     if (pipe(err_pipe) != 0 || pipe(out_pipe) != 0) {
         throw std::runtime_error("pipe failed");
     }
+    if (options.stdout_to == StdoutTo::closed_pipe) {
+        // Gone before the program starts: closed after the fork instead, a
+        // program quick to write would find its reader still there.
+        close(out_pipe[0]);
+        out_pipe[0] = -1;
+    }
     const pid_t pid = fork();
     if (pid < 0) {
         throw std::runtime_error("fork failed");
@@ -128,7 +134,9 @@ ProcessResult run_process(const std::string& path, const std::vector<std::string
             break;
         }
         dup2(err_pipe[1], STDERR_FILENO);
-        close(out_pipe[0]);
+        if (out_pipe[0] >= 0) {
+            close(out_pipe[0]);
+        }
         close(out_pipe[1]);
         close(err_pipe[0]);
         close(err_pipe[1]);
@@ -137,10 +145,6 @@ ProcessResult run_process(const std::string& path, const std::vector<std::string
     }
     close(out_pipe[1]);
     close(err_pipe[1]);
-    if (options.stdout_to == StdoutTo::closed_pipe) {
-        close(out_pipe[0]);
-        out_pipe[0] = -1;
-    }
     if (options.stdout_to == StdoutTo::nonblocking_pipe) {
         // A slow reader: the pipe fills up long before anybody reads it.
         usleep(200'000);
