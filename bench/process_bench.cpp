@@ -438,6 +438,13 @@ int run(int argc, char** argv)
         const std::string table_bytes = std::to_string(run_to_end(table_largest, no_display).bytes);
         const Command floor_as_long{"floor printing " + table_bytes + " bytes", {TEMPOLIFT_BENCH_FLOOR, table_bytes}};
         print_comparison(compare_to_end(table_largest, floor_as_long, no_display, "no display", text_runs, 0).time);
+        // And how much of it is converting the numbers with std::to_chars,
+        // which the table's digits must go through: a floor that does only
+        // that against the one-line floor, and tempolift against it.
+        const Command floor_converting{"floor converting the same rows with std::to_chars",
+                                       {TEMPOLIFT_BENCH_FLOOR, "--table", "128", largest}};
+        print_comparison(compare_to_end(floor_converting, floor, no_display, "no display", text_runs, 0).time);
+        print_comparison(compare_to_end(table_largest, floor_converting, no_display, "no display", text_runs, 0).time);
     }
 
     const Server x_server({"Xvfb", "-displayfd", "{fd}", "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-noreset"});
