@@ -41,7 +41,7 @@ QPalette tip_palette(QPalette base)
 
 QPalette body_palette(QPalette base)
 {
-    base.setColor(QPalette::Window, colour(body));  // the corner between two scroll bars
+    base.setColor(QPalette::Window, colour(body));  // inside the border, and between two scroll bars
     base.setColor(QPalette::Base, colour(body));
     base.setColor(QPalette::Text, colour(text));
     base.setColor(QPalette::Highlight, colour(selection));

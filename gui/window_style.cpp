@@ -251,8 +251,12 @@ void WindowStyle::drawControl(ControlElement element, const QStyleOption* option
         return;
     }
     case CE_ShapedFrame:
+        // The border alone: the area fills its own background, and the
+        // corner between two scroll bars inside it is painted already.
         if (is_framed_area(option, widget)) {
-            draw_panel(painter, *option, option->palette.color(QPalette::Base));
+            fill_ring(painter, option->rect, palette::focus_line,
+                      (option->state & State_HasFocus) ? QColor(QLatin1String(palette::focus))
+                                                       : option->palette.color(QPalette::Base));
             return;
         }
         break;
@@ -339,16 +343,15 @@ QSize WindowStyle::sizeFromContents(ContentsType type, const QStyleOption* optio
         case CT_GroupBox:
             return size + QSize(2, frame_top(*option) + 2);
         case CT_ScrollBar:
-            if (const auto* bar = qstyleoption_cast<const QStyleOptionSlider*>(option)) {
-                return bar->orientation == Qt::Horizontal ? QSize(size.width(), scroll_bar_width)
-                                                          : QSize(scroll_bar_width, size.height());
-            }
-            break;
+            // As thin as wide: the area's layout stretches a bar along its side.
+            return {scroll_bar_width, scroll_bar_width};
         case CT_HeaderSection:
             if (const auto* header = qstyleoption_cast<const QStyleOptionHeader*>(option)) {
+                // A margin after the words, and one before them when there are any.
                 const QSize text = header->fontMetrics.size(0, header->text);
                 const int margin = proxy()->pixelMetric(PM_HeaderMargin, option, widget);
-                return QSize(text.width() + 2 * margin, text.height() + 2 * margin) +
+                const int before = header->text.isNull() ? 0 : margin;
+                return QSize(before + text.width() + margin, text.height() + 2 * margin) +
                        2 * QSize(heading_padding, heading_padding);
             }
             break;
