@@ -10,7 +10,8 @@ namespace tempolift {
 // focus line (drawn here rather than by a style sheet, which Qt would have
 // answer every size and paint of every widget). The menus and message boxes
 // the window opens wear a style sheet of their own, given as they are made.
-// The message boxes' signs are drawn for the size and scale they are shown at: Fusion's own are small pictures, blurred once a
+// The message boxes' signs are drawn for the size and scale they are shown
+// at: Fusion's own are small pictures, blurred once a
 // screen scales them up by 1.5 or 2. The letters of the access keys are
 // underlined only while Alt is held, as on Windows: the texts read as they
 // are written the rest of the time. The caret hides while text is selected.
