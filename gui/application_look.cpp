@@ -5,8 +5,10 @@
 #include <QImageReader>
 #include <QLibraryInfo>
 #include <QPixmap>
+#include <QToolTip>
 #include <QTranslator>
 
+#include "palette.hpp"
 #include "system_font.hpp"
 #include "window_style.hpp"
 
@@ -15,6 +17,7 @@ namespace tempolift {
 void dress_application()
 {
     QApplication::setStyle(new WindowStyle);
+    QToolTip::setPalette(palette::tip_palette(QToolTip::palette()));
     use_the_systems_own_font();
     // From the icon file the packages install, carried inside the module: the
     // title bar, the task bar and Alt+Tab show it on X11 and Windows alike.

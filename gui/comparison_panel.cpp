@@ -20,8 +20,8 @@ namespace tempolift {
 ComparisonPanel::ComparisonPanel(const QLineEdit* table_bpm, QWidget* parent)
     : QGroupBox(QStringLiteral("Comparer deux BPM → Transpose + Fine"), parent),
       table_bpm_(table_bpm),
-      start_entry_(new QLineEdit(table_bpm->text(), this)),
-      target_entry_(new QLineEdit(QStringLiteral("170"), this)),
+      start_entry_(make_entry(table_bpm->text(), this)),
+      target_entry_(make_entry(QStringLiteral("170"), this)),
       calc_button_(make_button(QStringLiteral("Ca&lculer Δ"), this)),
       result_area_(new ResultArea(this))
 {

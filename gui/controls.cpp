@@ -2,8 +2,11 @@
 
 #include <QAbstractScrollArea>
 #include <QLabel>
+#include <QLineEdit>
 #include <QScrollBar>
 #include <QPushButton>
+
+#include "palette.hpp"
 
 namespace tempolift {
 
@@ -13,6 +16,13 @@ QPushButton* make_button(const QString& text, QWidget* parent)
     // Outside a dialog a button takes Return only when it is auto-default.
     button->setAutoDefault(true);
     return button;
+}
+
+QLineEdit* make_entry(const QString& text, QWidget* parent)
+{
+    auto* entry = new QLineEdit(text, parent);
+    entry->setPalette(palette::field_palette(entry->palette()));
+    return entry;
 }
 
 QLabel* make_field_label(const QString& text, QWidget* field, QWidget* parent)

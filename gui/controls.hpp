@@ -4,6 +4,7 @@
 
 class QAbstractScrollArea;
 class QLabel;
+class QLineEdit;
 class QPushButton;
 class QWidget;
 
@@ -12,6 +13,9 @@ namespace tempolift {
 // A push button that Return and Enter press when it has focus, as Space does.
 // A & in the text marks its access key (Alt and that letter), as for labels.
 QPushButton* make_button(const QString& text, QWidget* parent);
+
+// An entry in the fields' colours.
+QLineEdit* make_entry(const QString& text, QWidget* parent);
 
 // The label before a field; screen readers name the field by its text. A &
 // in the text marks the access key that takes the keyboard to the field.

@@ -7,7 +7,7 @@ namespace tempolift {
 
 void set_width_in_characters(QWidget* field, int characters)
 {
-    // Room for the characters, plus the padding the style sheet gives fields.
+    // Room for the characters, plus the border and padding the window's style gives fields.
     constexpr int padding = 8;
     field->setFixedWidth(field->fontMetrics().horizontalAdvance(QLatin1Char('0')) * characters + padding);
 }

@@ -34,13 +34,10 @@ MainWindow::MainWindow(const QString& image_path, QWidget* parent) : QWidget(par
 {
     QAccessible::installFactory(accessible_main_window);  // once: Qt keeps no duplicates
     setWindowTitle(QStringLiteral("BPM ↔ Demi-tons + Delta"));
-    // The window's own background comes from the palette; the style sheet
-    // colours everything in it, and the message boxes it opens as well.
-    QPalette black = palette();
-    black.setColor(QPalette::Window, QColor(QLatin1String(palette::background)));
-    setPalette(black);
+    // The window's colours, which every widget in it inherits.
+    const QPalette colours = palette::window_palette(palette());
+    setPalette(colours);
     setAutoFillBackground(true);
-    setStyleSheet(palette::window_style_sheet());
 
     banner_ = new HeaderBanner(this);
     banner_->_load_header_image(image_path);
@@ -102,7 +99,7 @@ MainWindow::MainWindow(const QString& image_path, QWidget* parent) : QWidget(par
         // into view (the scroll area follows it).
         auto* body = new QWidget;
         body->setAccessibleName(QStringLiteral("Bannière et panneaux"));
-        body->setPalette(black);
+        body->setPalette(colours);
         body->setAutoFillBackground(true);
         body->setLayout(blocks);
         auto* scroller = new QScrollArea(this);

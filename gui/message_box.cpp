@@ -6,11 +6,16 @@
 #include <QStringList>
 #include <algorithm>
 
+#include "palette.hpp"
+
 namespace tempolift {
 
 void show_message(QWidget* parent, QMessageBox::Icon icon, const QString& title, const QString& text)
 {
-    QMessageBox box(icon, title, text, QMessageBox::Ok, parent);
+    // Its button made once the box wears its style sheet, which measures it.
+    QMessageBox box(icon, title, text, QMessageBox::NoButton, parent);
+    box.setStyleSheet(palette::popup_style_sheet());
+    box.setStandardButtons(QMessageBox::Ok);
     if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
         label->ensurePolished();
         int widest = 0;

@@ -5,62 +5,84 @@
 
 namespace tempolift::palette {
 
-QString window_style_sheet()
+namespace {
+
+QColor colour(const char* name)
 {
-    // QFrame comes first: the table and the result area are frames too, and
-    // their own rules below must win. Every control the keyboard reaches has
-    // a border two pixels wide in its own colour, which turns to the focus
-    // colour while it has the keyboard, so that nothing moves. Inside it,
-    // a pixel of the control's own colour keeps a selection off the line.
-    // A selection the keyboard has left turns grey, as the table's does.
+    return QColor(QLatin1String(name));
+}
+
+}  // namespace
+
+QPalette window_palette(QPalette base)
+{
+    base.setColor(QPalette::Window, colour(background));
+    base.setColor(QPalette::WindowText, colour(text));
+    base.setColor(QPalette::Button, colour(button));
+    base.setColor(QPalette::ButtonText, colour(text));
+    return base;
+}
+
+QPalette field_palette(QPalette base)
+{
+    base.setColor(QPalette::Base, colour(field));
+    base.setColor(QPalette::Text, colour(field_text));
+    base.setColor(QPalette::Highlight, colour(selection));
+    base.setColor(QPalette::HighlightedText, colour(selection_text));
+    return base;
+}
+
+QPalette tip_palette(QPalette base)
+{
+    base.setColor(QPalette::ToolTipBase, colour(field));
+    base.setColor(QPalette::ToolTipText, colour(text));
+    return base;
+}
+
+QPalette body_palette(QPalette base)
+{
+    base.setColor(QPalette::Window, colour(body));  // inside the border, and between two scroll bars
+    base.setColor(QPalette::Base, colour(body));
+    base.setColor(QPalette::Text, colour(text));
+    base.setColor(QPalette::Highlight, colour(selection));
+    base.setColor(QPalette::HighlightedText, colour(selection_text));
+    base.setColor(QPalette::Inactive, QPalette::Highlight, colour(resting_selection));
+    base.setColor(QPalette::Inactive, QPalette::HighlightedText, colour(text));
+    return base;
+}
+
+QPalette heading_palette(QPalette base)
+{
+    for (const QPalette::ColorRole role : {QPalette::Window, QPalette::Base, QPalette::Button}) {
+        base.setColor(role, colour(field));
+    }
+    base.setColor(QPalette::ButtonText, colour(text));
+    return base;
+}
+
+QString popup_style_sheet()
+{
     QString sheet = QStringLiteral(
         "QMessageBox, QFrame, QLabel { background: {background}; color: {text}; }"
-        "QGroupBox { border: 1px solid {button}; margin-top: 1ex; }"
-        "QGroupBox::title { subcontrol-origin: margin; left: 10px; padding: 0 4px; color: {text}; }"
-        "QLineEdit { background: {field}; color: {field_text}; border: 2px solid {field}; padding: 1px;"
-        " selection-background-color: {selection}; selection-color: {selection_text}; }"
-        "QLineEdit:focus { border-color: {focus}; }"
         "QPushButton { background: {button}; color: {text}; border: 2px solid {button}; padding: 3px 12px; }"
         "QPushButton:hover { background: {button_hover}; border-color: {button_hover}; }"
         "QPushButton:pressed { background: {field}; border-color: {field}; }"
         "QPushButton:focus { border-color: {focus}; }"
-        "QTableView, QPlainTextEdit { background: {body}; color: {text}; border: 2px solid {body}; padding: 1px;"
-        " selection-background-color: {selection}; selection-color: {selection_text}; }"
-        "QPlainTextEdit:!focus { selection-background-color: {resting_selection}; selection-color: {text}; }"
-        "QTableView:focus, QPlainTextEdit:focus { border-color: {focus}; }"
-        "QHeaderView { background: {field}; }"
-        "QHeaderView::section { background: {field}; color: {text}; border: none; padding: 3px; }"
-        "QScrollBar { background: {body}; border: none; width: 8px; height: 8px; }"
-        "QScrollBar::handle { background: {button_hover}; min-width: 20px; min-height: 20px; }"
-        "QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; }"
-        "QScrollBar::add-page, QScrollBar::sub-page { background: none; }"
         "QMenu { background: {field}; color: {text}; border: 1px solid {button_hover}; padding: 2px; }"
         "QMenu::item { padding: 4px 18px; }"
         "QMenu::item:selected { background: {selection}; color: {selection_text}; }"
         "QMenu::item:disabled { color: {placeholder}; }"
         "QMenu::separator { height: 1px; background: {button_hover}; margin: 3px 6px; }"
-        "QToolTip { background: {field}; color: {text}; border: 1px solid {button_hover}; }"
         // Words alone on the message boxes' buttons.
         "QDialogButtonBox { dialogbuttonbox-buttons-have-icons: 0; }");
     const std::pair<const char*, const char*> colours[] = {
         {"{background}", background}, {"{text}", text},           {"{field}", field},
-        {"{field_text}", field_text}, {"{button}", button},       {"{button_hover}", button_hover},
-        {"{body}", body},             {"{selection}", selection}, {"{focus}", focus},
-        {"{placeholder}", placeholder}, {"{selection_text}", selection_text},
-        {"{resting_selection}", resting_selection}};
-    for (const auto& [name, colour] : colours) {
-        sheet.replace(QLatin1String(name), QLatin1String(colour));
+        {"{button}", button},         {"{button_hover}", button_hover}, {"{selection}", selection},
+        {"{focus}", focus},           {"{placeholder}", placeholder}, {"{selection_text}", selection_text}};
+    for (const auto& [name, value] : colours) {
+        sheet.replace(QLatin1String(name), QLatin1String(value));
     }
     return sheet;
-}
-
-QPalette spin_box_palette(QPalette base)
-{
-    base.setColor(QPalette::Base, QColor(QLatin1String(field)));
-    base.setColor(QPalette::Text, QColor(QLatin1String(field_text)));
-    base.setColor(QPalette::Highlight, QColor(QLatin1String(selection)));
-    base.setColor(QPalette::HighlightedText, QColor(QLatin1String(selection_text)));
-    return base;
 }
 
 }  // namespace tempolift::palette

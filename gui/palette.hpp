@@ -4,7 +4,8 @@
 #include <QPalette>
 #include <QString>
 
-// Every colour of the window, and the one style sheet that uses them.
+// Every colour of the window: the palettes its widgets are drawn with, and
+// the style sheet of the menus and message boxes it opens.
 namespace tempolift::palette {
 
 inline constexpr const char* background = "#000";     // window, banner, frames, labels
@@ -39,13 +40,29 @@ inline constexpr const char* information_sign = "#2f73c0";
 // Inside each titled frame: clear of the title above, close to the border elsewhere.
 inline const QMargins frame_margins{10, 14, 10, 4};
 
-// The flat dark look of the window and of what it opens: message boxes,
-// context menus, tooltips.
-QString window_style_sheet();
+// The window's colours, which its widgets inherit: black behind light text,
+// the buttons in their own grey. The selection's colours are the fields'
+// alone: Fusion's mark of the keyboard on a button keeps Qt's own tint.
+QPalette window_palette(QPalette base);
 
-// The colours of the spin box's text field. The style sheet's entry rule does
-// not reach a field inside a spin box, and a rule for the spin box itself
-// would blank the style's arrows; the spin box paints its own.
-QPalette spin_box_palette(QPalette base);
+// The entries' and the spin box's: their own dark behind the text, and the
+// selection's colours.
+QPalette field_palette(QPalette base);
+
+// The tooltips'.
+QPalette tip_palette(QPalette base);
+
+// The table's body and the report: their own dark behind the text. A
+// selection there shows in the selection's colour while the keyboard is in,
+// in a quiet grey once it has left (Qt draws a text's selection with the
+// inactive colours then).
+QPalette body_palette(QPalette base);
+
+// The table's headings, on the fields' colour.
+QPalette heading_palette(QPalette base);
+
+// The flat dark look of the context menus and the message boxes, given to
+// each one as it is made (they show after the window).
+QString popup_style_sheet();
 
 }  // namespace tempolift::palette

@@ -6,11 +6,14 @@
 #include <cmath>
 
 #include "controls.hpp"
+#include "palette.hpp"
 
 namespace tempolift {
 
 ResultArea::ResultArea(QWidget* parent) : QPlainTextEdit(parent)
 {
+    setPalette(palette::body_palette(palette()));
+    setAutoFillBackground(true);  // inside the style's border
     setReadOnly(true);
     // Read-only, but the keyboard can still move a caret, select and copy.
     setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);

@@ -39,7 +39,7 @@ std::vector<ShiftTableModel::Row> formatted_rows(const std::vector<ShiftRow>& ro
 
 ShiftTablePanel::ShiftTablePanel(QWidget* parent)
     : QGroupBox(QStringLiteral("Table des décalages (−N … 0 … +N)"), parent),
-      bpm_entry_(new QLineEdit(QStringLiteral("128"), this)),
+      bpm_entry_(make_entry(QStringLiteral("128"), this)),
       span_box_(new SpanBox(this)),
       calc_button_(make_button(QStringLiteral("&Calculer"), this)),
       copy_button_(make_button(QStringLiteral("Copier le &tableau"), this)),

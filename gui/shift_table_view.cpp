@@ -116,7 +116,10 @@ bool moves_the_keyboards_row(int key)
 ShiftTableView::ShiftTableView(QWidget* parent) : QTableView(parent)
 {
     QAccessible::installFactory(accessible_shift_table);  // Qt keeps one copy of a factory
+    setPalette(palette::body_palette(palette()));
+    setAutoFillBackground(true);  // inside the style's border
     setHorizontalHeader(new HeadingRow(this));
+    horizontalHeader()->setPalette(palette::heading_palette(horizontalHeader()->palette()));
     verticalHeader()->hide();
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setMinimumSectionSize(row_height);

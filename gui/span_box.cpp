@@ -44,7 +44,7 @@ SpanBox::SpanBox(QWidget* parent) : QAbstractSpinBox(parent)
 {
     setAlignment(Qt::AlignRight);
     setFrame(false);
-    setPalette(palette::spin_box_palette(palette()));
+    setPalette(palette::field_palette(palette()));
     // Five characters of text, and room for the arrow buttons beside them.
     constexpr int arrows_width = 20;
     set_width_in_characters(this, 5);

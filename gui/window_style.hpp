@@ -4,8 +4,14 @@
 
 namespace tempolift {
 
-// Qt's Fusion style, with the message boxes' signs drawn for the size and
-// scale they are shown at: Fusion's own are small pictures, blurred once a
+// Qt's Fusion style, with the window's flat dark look drawn over it: frames,
+// fields, buttons, the table's headings and thin scroll bars in the colours
+// of the widgets' palettes, each control the keyboard is in ringed by the
+// focus line (drawn here rather than by a style sheet, which Qt would have
+// answer every size and paint of every widget). The menus and message boxes
+// the window opens wear a style sheet of their own, given as they are made.
+// The message boxes' signs are drawn for the size and scale they are shown
+// at: Fusion's own are small pictures, blurred once a
 // screen scales them up by 1.5 or 2. The letters of the access keys are
 // underlined only while Alt is held, as on Windows: the texts read as they
 // are written the rest of the time. The caret hides while text is selected.
@@ -17,6 +23,19 @@ public:
 
     QIcon standardIcon(StandardPixmap icon, const QStyleOption* option = nullptr,
                        const QWidget* widget = nullptr) const override;
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget = nullptr) const override;
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget = nullptr) const override;
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
+                            const QWidget* widget = nullptr) const override;
+    int pixelMetric(PixelMetric metric, const QStyleOption* option = nullptr,
+                    const QWidget* widget = nullptr) const override;
+    QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
+                           const QWidget* widget) const override;
+    QRect subElementRect(SubElement element, const QStyleOption* option, const QWidget* widget) const override;
+    QRect subControlRect(ComplexControl control, const QStyleOptionComplex* option, SubControl part,
+                         const QWidget* widget) const override;
     int styleHint(StyleHint hint, const QStyleOption* option = nullptr, const QWidget* widget = nullptr,
                   QStyleHintReturn* returned = nullptr) const override;
     void polish(QApplication* application) override;
