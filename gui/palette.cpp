@@ -12,6 +12,16 @@ QColor colour(const char* name)
     return QColor(QLatin1String(name));
 }
 
+// Where text is typed or shown: its ground and text, and the selection on it.
+QPalette with_text_area(QPalette base, const char* ground, const char* ground_text)
+{
+    base.setColor(QPalette::Base, colour(ground));
+    base.setColor(QPalette::Text, colour(ground_text));
+    base.setColor(QPalette::Highlight, colour(selection));
+    base.setColor(QPalette::HighlightedText, colour(selection_text));
+    return base;
+}
+
 }  // namespace
 
 QPalette window_palette(QPalette base)
@@ -25,11 +35,7 @@ QPalette window_palette(QPalette base)
 
 QPalette field_palette(QPalette base)
 {
-    base.setColor(QPalette::Base, colour(field));
-    base.setColor(QPalette::Text, colour(field_text));
-    base.setColor(QPalette::Highlight, colour(selection));
-    base.setColor(QPalette::HighlightedText, colour(selection_text));
-    return base;
+    return with_text_area(std::move(base), field, field_text);
 }
 
 QPalette tip_palette(QPalette base)
@@ -41,11 +47,8 @@ QPalette tip_palette(QPalette base)
 
 QPalette body_palette(QPalette base)
 {
+    base = with_text_area(std::move(base), body, text);
     base.setColor(QPalette::Window, colour(body));  // inside the border, and between two scroll bars
-    base.setColor(QPalette::Base, colour(body));
-    base.setColor(QPalette::Text, colour(text));
-    base.setColor(QPalette::Highlight, colour(selection));
-    base.setColor(QPalette::HighlightedText, colour(selection_text));
     base.setColor(QPalette::Inactive, QPalette::Highlight, colour(resting_selection));
     base.setColor(QPalette::Inactive, QPalette::HighlightedText, colour(text));
     return base;
