@@ -148,6 +148,21 @@ if DISPLAY=$xvfb_display "$tool" wait "$title" 30 >/dev/null 2>"$work/tool.err";
 else
     fail "wayland then xcb: the window did not appear: $(cat "$work/tool.err"); stderr: $(cat "$work/quiet.err")"
 fi
+
+# A Qt older than the window module, which lacks a function the module
+# calls only once the window is built (QWidget::show, renamed in a copy of
+# the module): the module must not load at all, so the table prints, as
+# with no module; never a window process that dies halfway.
+mkdir "$work/older_qt"
+cp "$exe" "$work/older_qt/tempolift"
+module=$(dirname "$exe")/libtempolift_gui.so
+perl -0777 -pe 's/\0_ZN7QWidget4showEv\0/\0_ZN7QWidget4shoxEv\0/g' "$module" >"$work/older_qt/libtempolift_gui.so"
+cmp -s "$module" "$work/older_qt/libtempolift_gui.so" && fail "older Qt: QWidget::show not found in the module"
+status=0
+DISPLAY=$xvfb_display timeout 20 "$work/older_qt/tempolift" 128 >"$work/older.out" 2>"$work/older.err" || status=$?
+[ "$status" -eq 0 ] || fail "older Qt: status $status, not 0; stderr: $(cat "$work/older.err")"
+cmp -s "$work/older.out" "$golden/table_128_span12.txt" || fail "older Qt: the table did not print"
+[ -s "$work/older.err" ] && fail "older Qt: stderr is '$(cat "$work/older.err")'"
 stop_xvfb
 
 # The window under address-space limits around what it needs to open: the
