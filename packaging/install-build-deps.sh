@@ -49,6 +49,9 @@ add_set() {
         # The window as a screen reader sees it: an AT-SPI client, the
         # accessibility bus and a session bus to find it on.
         packages="$packages python3-pyatspi at-spi2-core dbus-daemon"
+        # xdotool types into the real window, clicks it and closes it, on
+        # Xvfb and under wine alike.
+        packages="$packages xdotool"
         # dbus-launch, as on a desktop: with it, a window test that forgets
         # its own session bus gets one autolaunched by libdbus, which the
         # check after every ctest run then finds (tests/machine_unchanged.sh).
