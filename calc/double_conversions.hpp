@@ -3,6 +3,7 @@
 #include <charconv>
 #include <version>
 
+#include "decimal_digits.hpp"
 #include "fixed_digits.hpp"
 
 namespace tempolift {
@@ -11,14 +12,9 @@ namespace tempolift {
 // the tempo input rule are made of, exact and locale-free. They are
 // std::to_chars and std::from_chars where the standard library has them for
 // floating point; where it does not (the libc++ of the WebAssembly build),
-// exact_fixed_to_chars and the C library's strtod, which musl reads exactly
-// and always with a point. The web tests hold the WebAssembly build's texts
-// against the native program's.
-
-// decimal_from_chars over the C library, which it is where the standard
-// library lacks std::from_chars. Built everywhere, so that the tests can
-// hold it against std::from_chars.
-std::from_chars_result c_library_decimal_from_chars(const char* first, const char* last, double& value);
+// exact_fixed_to_chars and exact_decimal_from_chars. The tests hold those two
+// against std::to_chars and std::from_chars, and the web tests the
+// WebAssembly build's texts against the native program's.
 
 // The standard library announces floating-point to_chars and from_chars
 // together, with this macro. Inline, as every number shown passes here.
@@ -47,7 +43,7 @@ inline std::to_chars_result fixed_to_chars(char* first, char* last, double value
 
 inline std::from_chars_result decimal_from_chars(const char* first, const char* last, double& value)
 {
-    return c_library_decimal_from_chars(first, last, value);
+    return exact_decimal_from_chars(first, last, value);
 }
 
 #endif

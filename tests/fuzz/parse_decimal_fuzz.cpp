@@ -1,14 +1,18 @@
 // Any bytes through the tempo input rule, held to the C library's strtod:
 // what the rule reads, strtod reads to the same double once commas are points;
 // what the rule refuses, strtod refuses too, apart from strtod's own
-// extensions (hexadecimal numbers, "nan(...)").
+// extensions (hexadecimal numbers, "nan(...)"). And the WebAssembly build's
+// own reader of decimal digits, held to std::from_chars: from a digit or a
+// point, the same double, the same characters read and the same error.
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "calc/decimal_digits.hpp"
 #include "calc/number_reader.hpp"
 #include "fuzz_support.hpp"
 #include "tests/support/reference_conversions.hpp"
@@ -44,6 +48,13 @@ bool is_strtod_extension(std::string_view text)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
+    if (!text.empty() && (text.front() == '.' || (text.front() >= '0' && text.front() <= '9'))) {
+        double own = -7.0;
+        double standard = -7.0;
+        const auto own_read = tempolift::exact_decimal_from_chars(text.data(), text.data() + size, own);
+        const auto standard_read = std::from_chars(text.data(), text.data() + size, standard);
+        FUZZ_CHECK(own_read.ptr == standard_read.ptr && own_read.ec == standard_read.ec && same_double(own, standard));
+    }
     std::string with_points(text);
     std::replace(with_points.begin(), with_points.end(), ',', '.');
     const std::optional<double> reference = tempolift::testing::strtod_whole(with_points);
