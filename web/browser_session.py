@@ -39,9 +39,17 @@ class Server:
 
 def home(profile):
     """A home of the browser's own: browsers and GLib keep settings and
-    caches in the home folder, whatever the profile."""
+    caches in the home folder, whatever the profile. Fontconfig writes the
+    caches it makes into the first of its cache folders it may write to,
+    which for root is the machine's: Firefox's own fonts would land there.
+    The profile's folder comes first; the machine's caches are still read."""
+    pathlib.Path(profile).mkdir(parents=True, exist_ok=True)
+    fonts = pathlib.Path(profile) / "fonts.conf"
+    fonts.write_text('<?xml version="1.0"?>\n<!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">\n'
+                     f"<fontconfig>\n  <cachedir>{profile}/cache/fontconfig</cachedir>\n"
+                     '  <include ignore_missing="yes">/etc/fonts/fonts.conf</include>\n</fontconfig>\n')
     return {"HOME": str(profile), "XDG_CONFIG_HOME": f"{profile}/config", "XDG_CACHE_HOME": f"{profile}/cache",
-            "XDG_DATA_HOME": f"{profile}/data", "XDG_RUNTIME_DIR": str(profile)}
+            "XDG_DATA_HOME": f"{profile}/data", "XDG_RUNTIME_DIR": str(profile), "FONTCONFIG_FILE": str(fonts)}
 
 
 def start_chromium(profile, performance_log=False, page_load_strategy="normal"):
@@ -50,7 +58,10 @@ def start_chromium(profile, performance_log=False, page_load_strategy="normal"):
     options = webdriver.ChromeOptions()
     options.page_load_strategy = page_load_strategy
     options.binary_location = "/usr/bin/chromium"
-    for flag in ["--headless=new", "--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
+    # As root, Chromium starts only without its sandbox.
+    if os.geteuid() == 0:
+        options.add_argument("--no-sandbox")
+    for flag in ["--headless=new", "--disable-gpu", "--disable-quic", "--no-first-run",
                  "--disable-background-networking", "--disable-component-update", "--disable-sync",
                  "--disable-dev-shm-usage", f"--user-data-dir={profile}", "--window-size=1280,900"]:
         options.add_argument(flag)
