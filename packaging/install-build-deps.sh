@@ -92,8 +92,9 @@ add_set() {
         ;;
     web)
         # Emscripten compiles the core to WebAssembly (it brings clang, lld,
-        # binaryen and Node.js, which also runs the core in the tests).
-        packages="$packages emscripten"
+        # binaryen and Node.js, which also runs the core in the tests);
+        # terser takes the comments and long names out of the page's scripts.
+        packages="$packages emscripten terser"
         ;;
     screenshots)
         # Xvfb to show the window, xdotool to type into it.
