@@ -29,6 +29,14 @@ cleanup() {
 }
 trap cleanup EXIT
 unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM XDG_SESSION_TYPE WAYLAND_DEBUG
+# Qt's Wayland plugin sets up Mesa's EGL to learn whether it draws the
+# window's decorations, and Mesa's driver is unloaded before LeakSanitizer
+# reports what it keeps: only a whole unwinding of each allocation's stack
+# names the libraries above the driver (tests/lsan_suppressions.txt).
+if ldd "$exe" | grep -q libasan; then
+    ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}fast_unwind_on_malloc=0"
+    export ASAN_OPTIONS
+fi
 # weston's sockets go to the session's runtime folder.
 start_session "$work" || exit 1
 
