@@ -1,5 +1,6 @@
 #include "run_gui.hpp"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QTimer>
 #include <cstdlib>
@@ -118,6 +119,22 @@ void exit_while_starting()
     std::_Exit(1);
 }
 
+// libxcb 1.15 marks its connection broken when it cannot allocate an event
+// it has read, but its reader thread goes on waiting on the socket, and
+// nothing wakes the event loop to see it: the window would stay up, deaf to
+// every event, its close request included. Each wake-up makes Qt's xcb
+// plugin look at the connection, and end the program as when the display
+// is lost (message_handler above).
+void look_at_the_display_regularly(QObject* owner)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) {
+        return;
+    }
+    auto* const timer = new QTimer(owner);
+    QObject::connect(timer, &QTimer::timeout, [] { QCoreApplication::eventDispatcher()->wakeUp(); });
+    timer->start(1000);
+}
+
 }  // namespace
 
 void report_window_failure(const char* reason)
@@ -156,6 +173,7 @@ int run_gui(const QString& image_path, int watch_fd)
     {
         MainWindow window(image_path);
         window.show();
+        look_at_the_display_regularly(&window);
         if (watch_fd >= 0) {
             QTimer::singleShot(0, [watch_fd] {
                 const char up = 'u';

@@ -4,9 +4,9 @@
 # that has stopped answering, a server that dies under the window or while
 # the program starts.
 #
-# display_faults.sh TEMPOLIFT X11_WINDOW_TOOL GOLDEN_DIR
+# display_faults.sh TEMPOLIFT X11_WINDOW_TOOL GOLDEN_DIR FAILING_EVENT_READER
 set -eu
-exe=$1 tool=$2 golden=$3
+exe=$1 tool=$2 golden=$3 failing_reader=$4
 title="BPM ↔ Demi-tons + Delta"
 . "$(dirname "$0")/on_xvfb.sh"
 . "$(dirname "$0")/../support/checks.sh"
@@ -164,6 +164,31 @@ DISPLAY=$xvfb_display timeout 20 "$work/older_qt/tempolift" 128 >"$work/older.ou
 cmp -s "$work/older.out" "$golden/table_128_span12.txt" || fail "older Qt: the table did not print"
 [ -s "$work/older.err" ] && fail "older Qt: stderr is '$(cat "$work/older.err")'"
 stop_xvfb
+
+# Qt's X event reader out of memory once the window is up: libxcb marks
+# the connection broken and goes on waiting, so the window would stay up,
+# deaf to every event, its close request included. It ends as when the
+# display is lost: the French line, Qt's own, status 1.
+if ldd "$exe" | grep -q libasan; then
+    echo "SKIP: an event reader out of memory, under AddressSanitizer"
+else
+    start_xvfb "$work"
+    DISPLAY=$xvfb_display LD_PRELOAD=$failing_reader timeout 20 "$exe" >"$work/reader.out" 2>"$work/reader.err" &
+    app_pid=$!
+    if DISPLAY=$xvfb_display "$tool" wait "$title" 30 >/dev/null 2>"$work/tool.err"; then
+        kill -USR1 "$(DISPLAY=$xvfb_display xdotool search --onlyvisible --classname tempolift getwindowpid)"
+        DISPLAY=$xvfb_display "$tool" close "$title"
+        status=0
+        wait "$app_pid" || status=$?
+        app_pid=""
+        [ "$status" -eq 1 ] || fail "event reader out of memory: status $status, not 1; stderr: $(cat "$work/reader.err")"
+        head -n 1 "$work/reader.err" | grep -qxF 'tempolift : la connexion à l’affichage est perdue' ||
+            fail "event reader out of memory: no French line first; stderr is '$(cat "$work/reader.err")'"
+    else
+        fail "event reader out of memory: the window did not appear: $(cat "$work/tool.err"); stderr: $(cat "$work/reader.err")"
+    fi
+    stop_xvfb
+fi
 
 # The window under address-space limits around what it needs to open: the
 # table (no usable display), the window (closed here), or a French line and
