@@ -93,8 +93,9 @@ bool complete_module_file(int fd)
 
 // The very file that was checked is the one loaded, through its descriptor:
 // a file renamed onto the path meanwhile (a FIFO, a truncated copy) is never
-// seen. Everything is bound as it loads, so that a Qt that lacks a symbol
-// the module needs fails here.
+// seen. The module is linked to bind all its own symbols as it loads, so a
+// Qt that lacks one still fails here; the libraries it brings in bind as
+// their own flags say, as they would in a program linked with Qt.
 void* open_library(const std::filesystem::path& path)
 {
     // Without waiting for a writer, should it be a FIFO.
@@ -104,7 +105,7 @@ void* open_library(const std::filesystem::path& path)
     }
     void* handle = nullptr;
     if (complete_module_file(fd)) {
-        handle = dlopen(("/proc/self/fd/" + std::to_string(fd)).c_str(), RTLD_NOW | RTLD_LOCAL);
+        handle = dlopen(("/proc/self/fd/" + std::to_string(fd)).c_str(), RTLD_LAZY | RTLD_LOCAL);
     }
     close(fd);
     return handle;
