@@ -19,6 +19,23 @@ timeout 20 "$exe" 128 170 x --delta >&- 2>"$work/closed.err" || status=$?
 printf 'tempolift: impossible d’écrire sur la sortie standard : descripteur de fichier invalide\n' >"$work/closed.expected"
 cmp -s "$work/closed.err" "$work/closed.expected" || fail "closed output: stderr is '$(cat "$work/closed.err")'"
 
+# ends_as_display_lost CASE STDERR waits for the program started as
+# app_pid, which must end as when its display is lost: status 1, the French
+# line, Qt's own line under it, nothing else (no sanitizer report in the
+# sanitizer build).
+ends_as_display_lost() {
+    status=0
+    wait "$app_pid" || status=$?
+    app_pid=""
+    [ "$status" -eq 1 ] || fail "$1: status $status, not 1; stderr: $(cat "$2")"
+    head -n 1 "$2" | grep -qxF 'tempolift : la connexion à l’affichage est perdue' ||
+        fail "$1: no French line first; stderr is '$(cat "$2")'"
+    grep -q "connection broke" "$2" || fail "$1: stderr is '$(cat "$2")'"
+    if grep -q "Sanitizer" "$2"; then
+        fail "$1: $(cat "$2")"
+    fi
+}
+
 # The server dies under the window, killed, terminated, or stopped then
 # killed: with the window at rest, with a message box open, with the
 # table's menu open, while a table of 12287 semitones each way is computed,
@@ -64,14 +81,7 @@ for what in rest box menu computation copy; do
         if DISPLAY=$xvfb_display "$tool" wait "$title" 30 >/dev/null 2>"$work/tool.err" && in_progress "$what"; then
             kill -"$how" "$xvfb_pid"
             [ "$how" = STOP ] && kill -KILL "$xvfb_pid"
-            status=0
-            wait "$app_pid" || status=$?
-            app_pid=""
-            [ "$status" -eq 1 ] || fail "display died ($case): status $status, not 1; stderr: $(cat "$work/died.err")"
-            head -n 1 "$work/died.err" | grep -qxF 'tempolift : la connexion à l’affichage est perdue' ||
-                fail "display died ($case): no French line first; stderr is '$(cat "$work/died.err")'"
-            grep -q "connection broke" "$work/died.err" || fail "display died ($case): stderr is '$(cat "$work/died.err")'"
-            grep -q "Sanitizer" "$work/died.err" && fail "display died ($case): $(cat "$work/died.err")"
+            ends_as_display_lost "display died ($case)" "$work/died.err"
         else
             fail "$case: the window did not get there: $(cat "$work/tool.err"); stderr: $(cat "$work/died.err")"
         fi
@@ -178,12 +188,7 @@ else
     if DISPLAY=$xvfb_display "$tool" wait "$title" 30 >/dev/null 2>"$work/tool.err"; then
         kill -USR1 "$(DISPLAY=$xvfb_display xdotool search --onlyvisible --classname tempolift getwindowpid)"
         DISPLAY=$xvfb_display "$tool" close "$title"
-        status=0
-        wait "$app_pid" || status=$?
-        app_pid=""
-        [ "$status" -eq 1 ] || fail "event reader out of memory: status $status, not 1; stderr: $(cat "$work/reader.err")"
-        head -n 1 "$work/reader.err" | grep -qxF 'tempolift : la connexion à l’affichage est perdue' ||
-            fail "event reader out of memory: no French line first; stderr is '$(cat "$work/reader.err")'"
+        ends_as_display_lost "event reader out of memory" "$work/reader.err"
     else
         fail "event reader out of memory: the window did not appear: $(cat "$work/tool.err"); stderr: $(cat "$work/reader.err")"
     fi
