@@ -13,10 +13,48 @@ namespace tempolift {
 
 namespace {
 
+// Below in_place_limit[decimals], the text of a finite value with that many
+// decimals and a sign in front of it fits in in_place_room characters, what
+// a string holds without a heap block of its own. (Rounding can add an
+// integer digit: 9.999 with two decimals is "10.00".)
+constexpr std::array<double, 7> in_place_limit = {1e12, 1e11, 1e10, 1e9, 1e8, 1e7, 1e6};
+constexpr std::size_t in_place_room = 15;
+
+bool fits_in_place(double value, int decimals)
+{
+    return decimals >= 0 && static_cast<std::size_t>(decimals) < in_place_limit.size()
+           && std::fabs(value) < in_place_limit[static_cast<std::size_t>(decimals)];
+}
+
+// Where fixed_to_chars's text ends. Its one failure, a range too short, is
+// this file's own fault.
+char* converted_end(std::to_chars_result result)
+{
+    if (result.ec != std::errc{}) {
+        throw std::logic_error("fixed-point conversion: range too short");
+    }
+    return result.ptr;
+}
+
 // fixed_to_chars's text, after a '+' when plus_sign asks for one and the text
 // does not start with '-'.
 void append_fixed(std::string& text, double value, int decimals, bool plus_sign)
 {
+    if (fits_in_place(value, decimals)) {
+        // The usual number, written straight into the string: copying it
+        // there from a buffer took a tenth of a table row's formatting. A
+        // finite value's text starts with '-' exactly when its sign bit is set.
+        const std::size_t start = text.size();
+        text.resize(start + in_place_room);
+        char* const first = text.data() + start;
+        char* const digits = plus_sign && !std::signbit(value) ? first + 1 : first;
+        if (digits != first) {
+            *first = '+';
+        }
+        const char* const end = converted_end(fixed_to_chars(digits, first + in_place_room, value, decimals));
+        text.resize(start + static_cast<std::size_t>(end - first));
+        return;
+    }
     // Room for a sign, the 309 integer digits of the largest double, the point
     // and the decimals. A few decimals fit on the stack; hundreds of them (the
     // exact expansion of a subnormal takes 1074) get a buffer on the heap.
@@ -24,11 +62,8 @@ void append_fixed(std::string& text, double value, int decimals, bool plus_sign)
     std::array<char, 512> stack_buffer;
     std::string heap_buffer(longest > stack_buffer.size() ? longest : 0, '\0');
     char* const begin = heap_buffer.empty() ? stack_buffer.data() : heap_buffer.data();
-    const auto [end, ec] = fixed_to_chars(begin, begin + std::max(longest, stack_buffer.size()), value, decimals);
-    if (ec != std::errc{}) {
-        // The one failure, a range too short, is this function's own fault.
-        throw std::logic_error("fixed-point conversion: range too short");
-    }
+    char* const end =
+        converted_end(fixed_to_chars(begin, begin + std::max(longest, stack_buffer.size()), value, decimals));
     if (plus_sign && *begin != '-') {
         text += '+';
     }

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <charconv>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -130,6 +132,32 @@ TEST(FmtSignedFixed, SignFollowsTheWrittenText)
                                 {-0.00001, "-0.0000"}, {kInf, "+inf"},                  {-kInf, "-inf"}};
     for (const auto& c : cases) {
         EXPECT_EQ(fmt_signed_fixed(c.value, 4), c.expected) << c.value;
+    }
+}
+
+// Short texts are written in place and long ones through a buffer: around
+// every length where one gives way to the other, both agree with
+// std::to_chars, rounding that adds a digit included.
+TEST(FmtFixed, AgreesWithToCharsAtEveryLength)
+{
+    for (int decimals = 0; decimals <= 8; ++decimals) {
+        for (int exponent = 0; exponent <= 16; ++exponent) {
+            const double power = std::pow(10.0, exponent);
+            for (const double magnitude : {power, std::nextafter(power, 0.0), std::nextafter(power, kInf),
+                                           power - 0.5 * std::pow(10.0, -decimals)}) {
+                for (const double value : {magnitude, -magnitude}) {
+                    std::array<char, 400> buffer;
+                    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
+                                                      std::chars_format::fixed, decimals);
+                    const std::string expected(buffer.data(), result.ptr);
+                    EXPECT_EQ(fmt_fixed(value, decimals), expected);
+                    EXPECT_EQ(fmt_signed_fixed(value, decimals), value < 0 ? expected : "+" + expected);
+                    std::string after_text = "x";
+                    append_ratio(after_text, value);
+                    EXPECT_EQ(after_text, "x" + fmt_ratio(value));
+                }
+            }
+        }
     }
 }
 
