@@ -17,7 +17,7 @@ ARGS ?=
 # Seconds each fuzz target runs: `make fuzz` searches long, `make test` briefly.
 FUZZ_SECONDS ?= 60
 FUZZ_TEST_SECONDS ?= 20
-FUZZ_TARGETS = parse_decimal span_readers dispatch
+FUZZ_TARGETS = parse_decimal fixed_digits span_readers dispatch
 # Where make web-serve serves the site.
 PORT ?= 8000
 

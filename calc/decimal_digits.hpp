@@ -9,8 +9,10 @@ namespace tempolift {
 // double, ties to even, to any number of digits; result_out_of_range, with
 // value untouched, for a number that overflows or that is not zero and rounds
 // to zero. For the standard libraries without floating-point
-// std::from_chars: in the WebAssembly build it takes the place of strtod,
-// whose long-double arithmetic made a quarter of the core's download.
+// std::from_chars (the WebAssembly build's libc++), where musl's strtod and
+// fast_float would bring soft-float long doubles or a table of 128-bit
+// powers of five into every download of the core (docs/web.md, "The same
+// digits").
 std::from_chars_result exact_decimal_from_chars(const char* first, const char* last, double& value);
 
 }  // namespace tempolift

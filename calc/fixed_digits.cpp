@@ -183,10 +183,12 @@ std::to_chars_result whole_double_to_chars(char* first, char* last, double value
     std::array<char, most_power_limbs * limb_digits> digits;  // 2^1024 has 39 limbs, the top one aside
     char* const digits_end = digits.data() + digits.size();
     const double magnitude = std::fabs(value);
-    // Below 2^53, a whole number of two limbs at most, or zero.
-    const std::uint64_t small = magnitude < largest_rounded_to_zero ? 0 : static_cast<std::uint64_t>(magnitude);
-    const auto [top, lower] = magnitude >= smallest_whole_only ? write_lower_limbs(bits, digits_end)
-                                                               : write_small_lower_limb(small, digits_end);
+    // Below 2^53, a whole number of two limbs at most, or zero (the tiny
+    // ones); converted to an integer only there, as past 2^64 no integer
+    // type holds it.
+    const auto [top, lower] = magnitude >= smallest_whole_only
+                                  ? write_lower_limbs(bits, digits_end)
+                                  : write_small_lower_limb(static_cast<std::uint64_t>(magnitude), digits_end);
 
     std::array<char, limb_digits> top_text;
     const auto top_end = std::to_chars(top_text.data(), top_text.data() + top_text.size(), top).ptr;

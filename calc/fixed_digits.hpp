@@ -42,9 +42,10 @@ inline bool takes_whole_digits(double value, int decimals)
 // the whole numbers and those that round to zero as above, the others
 // rounded to nearest, ties to even, from the exact value (the significand
 // times a power of 5, divided by a power of 2, in base 10^8). For the
-// standard libraries without floating-point std::to_chars: in the
-// WebAssembly build it takes the place of snprintf, whose code and
-// long-double arithmetic made a third of the core's download.
+// standard libraries without floating-point std::to_chars (the WebAssembly
+// build's libc++), where musl's snprintf and {fmt} would bring soft-float
+// long doubles or a whole float writer into every download of the core
+// (docs/web.md, "The same digits").
 std::to_chars_result exact_fixed_to_chars(char* first, char* last, double value, int decimals);
 
 }  // namespace tempolift
