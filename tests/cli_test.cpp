@@ -388,9 +388,11 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 #ifdef TEMPOLIFT_GUI_MODULE
-// The window module is loaded only from a regular file that holds all its
-// headers declare: a truncated copy would be mapped and the program killed by
-// SIGBUS; a FIFO of its name would keep it waiting for a writer.
+// A damaged window module never takes the program down: a truncated copy,
+// or one with a hole in its code, is mapped all the same, and where it lacks
+// what the loader touches it kills the window process alone, before that
+// process says a window can be shown; a FIFO of its name would keep the
+// loader waiting for a writer, and is never loaded.
 class CliWithDamagedModule : public ::testing::Test {
 protected:
     void SetUp() override
