@@ -16,10 +16,10 @@
 #endif
 
 #include "executable_dir.hpp"
-#include "gui_module.hpp"
 #include "resource_path.hpp"
 #ifdef _WIN32
 #include "binary_extent.hpp"
+#include "window.hpp"
 #endif
 
 namespace tempolift {
@@ -180,7 +180,7 @@ bool toolkit_available()
     return available;
 }
 
-int run_gui()
+int run_window()
 {
     if (!toolkit_available()) {
         return 1;
