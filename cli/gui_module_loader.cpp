@@ -16,10 +16,8 @@
 #endif
 
 #include "executable_dir.hpp"
-#include "resource_path.hpp"
 #ifdef _WIN32
 #include "binary_extent.hpp"
-#include "window.hpp"
 #endif
 
 namespace tempolift {
@@ -143,11 +141,9 @@ std::optional<GuiModule> load_gui_module()
     return std::nullopt;
 }
 
+#ifndef _WIN32
 bool display_named()
 {
-#if defined(_WIN32) || defined(__APPLE__)
-    return true;  // the desktop is always there
-#else
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
         const char* value = std::getenv(name);
         if (value != nullptr && *value != '\0') {
@@ -157,35 +153,6 @@ bool display_named()
     // Qt connects to the compositor's default socket in a Wayland session.
     const char* session = std::getenv("XDG_SESSION_TYPE");
     return session != nullptr && std::string_view(session) == "wayland";
-#endif
-}
-
-#ifdef _WIN32
-// Windows has no faults to keep apart from the program's reports: the
-// window runs in this very process.
-namespace {
-
-const std::optional<GuiModule>& gui_module()
-{
-    static const std::optional<GuiModule> module = load_gui_module();
-    return module;
-}
-
-}  // namespace
-
-bool toolkit_available()
-{
-    static const bool available = gui_module() && gui_module()->display_reachable() != 0 &&
-                                  gui_module()->open_display(2) != 0;
-    return available;
-}
-
-int run_window()
-{
-    if (!toolkit_available()) {
-        return 1;
-    }
-    return gui_module()->run(resource_path("tempolift.png").c_str(), -1);
 }
 #endif
 

@@ -14,12 +14,15 @@ struct GuiModule {
 };
 
 // Loads the window module from beside the executable, or from its folder
-// once installed; nothing when there is none, or one of another build.
+// once installed; nothing when there is none, when it is no regular file (on
+// Windows, a DLL short of what its headers declare), or one of another build.
 std::optional<GuiModule> load_gui_module();
 
+#ifndef _WIN32
 // Whether the environment names a display at all: without one there is no
 // display to probe, and loading Qt to find that out would cost every text
-// report a good part of its run time.
+// report a good part of its run time. Windows always has its desktop.
 bool display_named();
+#endif
 
 }  // namespace tempolift
