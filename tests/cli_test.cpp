@@ -317,7 +317,17 @@ class CliWithForeignModule : public ::testing::TestWithParam<ModuleCase> {};
 ProcessResult run_with_module(const std::string& library, const std::vector<std::string>& args,
                               ProcessOptions options = {})
 {
-    const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / ("with_" + library);
+    // A folder of this run's own, another suite may run the same case at
+    // once; removed however the run ends, a failed copy included.
+    struct Scratch {
+        std::filesystem::path dir;
+        ~Scratch()
+        {
+            std::error_code ignored;
+            std::filesystem::remove_all(dir, ignored);
+        }
+    } scratch{std::filesystem::path(::testing::TempDir()) / ("with_" + library + "_" + std::to_string(getpid()))};
+    const std::filesystem::path& dir = scratch.dir;
     std::filesystem::create_directories(dir);
     const auto copy = std::filesystem::copy_options::overwrite_existing;
     std::filesystem::copy_file(TEMPOLIFT_EXE, dir / "tempolift", copy);
@@ -325,9 +335,7 @@ ProcessResult run_with_module(const std::string& library, const std::vector<std:
                                copy);
     options.unset_env = display_variables();
     options.set_env = {{"DISPLAY", ":249"}};
-    const ProcessResult result = run_process(dir / "tempolift", args, options);
-    std::filesystem::remove_all(dir);
-    return result;
+    return run_process(dir / "tempolift", args, options);
 }
 
 TEST_P(CliWithForeignModule, IsCalledOnlyWhenItsVersionMatches)
