@@ -317,7 +317,17 @@ class CliWithForeignModule : public ::testing::TestWithParam<ModuleCase> {};
 ProcessResult run_with_module(const std::string& library, const std::vector<std::string>& args,
                               ProcessOptions options = {})
 {
-    const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / ("with_" + library);
+    // A folder of this run's own, another suite may run the same case at
+    // once; removed however the run ends, a failed copy included.
+    struct Scratch {
+        std::filesystem::path dir;
+        ~Scratch()
+        {
+            std::error_code ignored;
+            std::filesystem::remove_all(dir, ignored);
+        }
+    } scratch{std::filesystem::path(::testing::TempDir()) / ("with_" + library + "_" + std::to_string(getpid()))};
+    const std::filesystem::path& dir = scratch.dir;
     std::filesystem::create_directories(dir);
     const auto copy = std::filesystem::copy_options::overwrite_existing;
     std::filesystem::copy_file(TEMPOLIFT_EXE, dir / "tempolift", copy);
@@ -325,9 +335,7 @@ ProcessResult run_with_module(const std::string& library, const std::vector<std:
                                copy);
     options.unset_env = display_variables();
     options.set_env = {{"DISPLAY", ":249"}};
-    const ProcessResult result = run_process(dir / "tempolift", args, options);
-    std::filesystem::remove_all(dir);
-    return result;
+    return run_process(dir / "tempolift", args, options);
 }
 
 TEST_P(CliWithForeignModule, IsCalledOnlyWhenItsVersionMatches)
@@ -388,9 +396,11 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 #ifdef TEMPOLIFT_GUI_MODULE
-// The window module is loaded only from a regular file that holds all its
-// headers declare: a truncated copy would be mapped and the program killed by
-// SIGBUS; a FIFO of its name would keep it waiting for a writer.
+// A damaged window module never takes the program down: a truncated copy,
+// or one with a hole in its code, is mapped all the same, and where it lacks
+// what the loader touches it kills the window process alone, before that
+// process says a window can be shown; a FIFO of its name would keep the
+// loader waiting for a writer, and is never loaded.
 class CliWithDamagedModule : public ::testing::Test {
 protected:
     void SetUp() override
