@@ -32,12 +32,14 @@ private:
     const ReadAt& read_at_;
 };
 
-// An unsigned little-endian field of width bytes at offset.
-std::uint64_t field(std::span<const std::byte> bytes, std::size_t offset, std::size_t width)
+// An unsigned field of width bytes at offset, little-endian unless said.
+std::uint64_t field(std::span<const std::byte> bytes, std::size_t offset, std::size_t width,
+                    bool big_endian = false)
 {
     std::uint64_t value = 0;
-    for (std::size_t i = width; i-- > 0;) {
-        value = value << 8 | std::to_integer<std::uint64_t>(bytes[offset + i]);
+    for (std::size_t i = 0; i < width; ++i) {
+        const std::size_t at = big_endian ? offset + i : offset + width - 1 - i;
+        value = value << 8 | std::to_integer<std::uint64_t>(bytes[at]);
     }
     return value;
 }
@@ -88,6 +90,46 @@ bool headers_fit(std::uint64_t file_size, const ReadAt& read_at)
     for (std::uint64_t i = 0; i < section_count; ++i) {
         const std::span<const std::byte> section(sections->data() + i * section_size, section_size);
         if (!file.holds(field(section, 20, 4), field(section, 16, 4))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool loaded_segments_fit(std::uint64_t file_size, const ReadAt& read_at)
+{
+    const FileBytes file(file_size, read_at);
+    const auto header = file.read(0, 64);
+    if (!header || field(*header, 0, 4, true) != 0x7f454c46) {  // "\x7fELF"
+        return false;
+    }
+    const auto word_class = std::to_integer<int>((*header)[4]);
+    const auto byte_order = std::to_integer<int>((*header)[5]);
+    if ((word_class != 1 && word_class != 2) || (byte_order != 1 && byte_order != 2)) {
+        return false;
+    }
+    const bool wide = word_class == 2;
+    const bool big_endian = byte_order == 2;
+    const std::size_t word = wide ? 8 : 4;
+    const std::uint64_t table = field(*header, wide ? 32 : 28, word, big_endian);
+    const std::uint64_t entry_size = field(*header, wide ? 54 : 42, 2, big_endian);
+    const std::uint64_t entries = field(*header, wide ? 56 : 44, 2, big_endian);
+    // Each entry: its type, then (past the flags in the wide class) the
+    // segment's offset in the file and its size there.
+    const std::size_t offset_at = wide ? 8 : 4;
+    const std::size_t size_at = wide ? 32 : 16;
+    if (entry_size < size_at + word) {
+        return false;
+    }
+    const auto segments = file.read(table, entries * entry_size);
+    if (!segments) {
+        return false;
+    }
+    constexpr std::uint64_t loaded = 1;  // PT_LOAD
+    for (std::uint64_t i = 0; i < entries; ++i) {
+        const std::span<const std::byte> entry(segments->data() + i * entry_size, entry_size);
+        if (field(entry, 0, 4, big_endian) == loaded &&
+            !file.holds(field(entry, offset_at, word, big_endian), field(entry, size_at, word, big_endian))) {
             return false;
         }
     }

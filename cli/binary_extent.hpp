@@ -18,4 +18,12 @@ using ReadAt = std::function<bool(std::uint64_t offset, std::span<std::byte> out
 // whose headers point outside it.
 bool headers_fit(std::uint64_t file_size, const ReadAt& read_at);
 
+// Whether a file of file_size bytes holds every segment an ELF loader maps
+// from it. On Linux the window module loads in the window's own process,
+// which dies of SIGBUS on any page of a segment the file lacks; but a cut
+// inside a segment's last page reads as zeros, and the module would run with
+// part of its initialised data blanked. False for any file that is not an
+// ELF object, or whose headers point outside it.
+bool loaded_segments_fit(std::uint64_t file_size, const ReadAt& read_at);
+
 }  // namespace tempolift

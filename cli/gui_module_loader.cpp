@@ -15,10 +15,8 @@
 #include <unistd.h>
 #endif
 
-#include "executable_dir.hpp"
-#ifdef _WIN32
 #include "binary_extent.hpp"
-#endif
+#include "executable_dir.hpp"
 
 namespace tempolift {
 namespace {
@@ -36,12 +34,13 @@ void* symbol(void* handle, const char* name)
 #endif
 }
 
-// A module is loaded only from a regular file: the loader would wait on a
-// FIFO for a writer. On Windows the window runs in this very process, so a
-// DLL that lacks part of what its headers declare counts as no module too.
-// On Linux a module cut short needs no such check: it loads in the window's
-// own process, which dies of SIGBUS on the first page the file lacks, before
-// it says that a window can be shown.
+// A module is loaded only from a regular file that holds what its loader
+// maps: the loader would wait on a FIFO for a writer, and map a file cut
+// short all the same. On Windows the window runs in this very process, so a
+// DLL that lacks any part of what its headers declare counts as no module.
+// On Linux it loads in the window's own process, which dies of SIGBUS on a
+// page the file lacks; only a cut inside a segment's last page would go
+// unseen there, read as zeros.
 #ifdef _WIN32
 void* open_library(const std::filesystem::path& path)
 {
@@ -81,9 +80,13 @@ void* open_library(const std::filesystem::path& path)
     if (fd < 0) {
         return nullptr;
     }
+    const auto read_at = [fd](std::uint64_t offset, std::span<std::byte> out) {
+        return pread(fd, out.data(), out.size(), static_cast<off_t>(offset)) == static_cast<ssize_t>(out.size());
+    };
     struct stat status {};
     void* handle = nullptr;
-    if (fstat(fd, &status) == 0 && S_ISREG(status.st_mode)) {
+    if (fstat(fd, &status) == 0 && S_ISREG(status.st_mode) &&
+        loaded_segments_fit(static_cast<std::uint64_t>(status.st_size), read_at)) {
         handle = dlopen(("/proc/self/fd/" + std::to_string(fd)).c_str(), RTLD_LAZY | RTLD_LOCAL);
     }
     close(fd);

@@ -1,6 +1,7 @@
-// Whether a Windows DLL holds all its headers declare, over files made here
-// byte by byte and over real ones: the Windows cross-compiler's DLLs, where
-// it is installed.
+// Whether a Windows DLL holds all its headers declare, and an ELF module
+// every segment its loader maps, over files made here byte by byte and over
+// real ones: the Windows cross-compiler's DLLs, where it is installed, and
+// this test's own executable.
 #include "cli/binary_extent.hpp"
 
 #include <gtest/gtest.h>
@@ -19,9 +20,11 @@ namespace {
 
 using Bytes = std::vector<std::byte>;
 
-bool fits(const Bytes& file)
+using Check = bool (*)(std::uint64_t, const ReadAt&);
+
+bool fits(const Bytes& file, Check check = headers_fit)
 {
-    return headers_fit(file.size(), [&file](std::uint64_t offset, std::span<std::byte> out) {
+    return check(file.size(), [&file](std::uint64_t offset, std::span<std::byte> out) {
         if (offset > file.size() || out.size() > file.size() - offset) {
             return false;
         }
@@ -35,11 +38,11 @@ Bytes first(const Bytes& file, std::size_t size)
     return {file.begin(), file.begin() + static_cast<std::ptrdiff_t>(size)};
 }
 
-// Writes value into width bytes at offset, little-endian.
-void put(Bytes& bytes, std::size_t offset, std::size_t width, std::uint64_t value)
+// Writes value into width bytes at offset, little-endian unless said.
+void put(Bytes& bytes, std::size_t offset, std::size_t width, std::uint64_t value, bool big_endian = false)
 {
     for (std::size_t i = 0; i < width; ++i) {
-        bytes[offset + i] = static_cast<std::byte>(value >> (8 * i) & 0xff);
+        bytes[big_endian ? offset + width - 1 - i : offset + i] = static_cast<std::byte>(value >> (8 * i) & 0xff);
     }
 }
 
@@ -105,6 +108,70 @@ TEST(PeExtent, HeadersThatPointPastTheEndDoNotFit)
     EXPECT_TRUE(after([&](Bytes& f) { symbols(f, 14); }));
 }
 
+// An ELF module of 0x500 bytes in either class and byte order: its header
+// and table of three segments, two of them loaded (0 to 0x200, 0x200 to
+// 0x500) and a note that points past the end, which no loader maps.
+struct ElfShape {
+    bool wide;
+    bool big_endian;
+};
+
+void set_elf_segment(Bytes& bytes, ElfShape shape, int i, std::uint32_t type, std::uint64_t offset,
+                     std::uint64_t size)
+{
+    const std::size_t entry = shape.wide ? 56 : 32;
+    const std::size_t at = 64 + static_cast<std::size_t>(i) * entry;
+    const std::size_t word = shape.wide ? 8 : 4;
+    put(bytes, at, 4, type, shape.big_endian);
+    put(bytes, at + (shape.wide ? 8 : 4), word, offset, shape.big_endian);
+    put(bytes, at + (shape.wide ? 32 : 16), word, size, shape.big_endian);
+}
+
+Bytes elf_file(ElfShape shape)
+{
+    Bytes bytes(0x500);
+    std::memcpy(bytes.data(), "\x7f" "ELF", 4);
+    bytes[4] = std::byte(shape.wide ? 2 : 1);
+    bytes[5] = std::byte(shape.big_endian ? 2 : 1);
+    put(bytes, shape.wide ? 32 : 28, shape.wide ? 8 : 4, 64, shape.big_endian);  // the segments' table
+    put(bytes, shape.wide ? 54 : 42, 2, shape.wide ? 56 : 32, shape.big_endian);  // its entries' size
+    put(bytes, shape.wide ? 56 : 44, 2, 3, shape.big_endian);                     // and their count
+    set_elf_segment(bytes, shape, 0, 1, 0, 0x200);
+    set_elf_segment(bytes, shape, 1, 1, 0x200, 0x300);
+    set_elf_segment(bytes, shape, 2, 4, 0x480, 0x1000);
+    return bytes;
+}
+
+TEST(ElfExtent, AWholeModuleFitsAndOneCutInsideALoadedSegmentDoesNot)
+{
+    for (const ElfShape shape : {ElfShape{true, false}, ElfShape{true, true}, ElfShape{false, false},
+                                 ElfShape{false, true}}) {
+        const Bytes file = elf_file(shape);
+        EXPECT_TRUE(fits(file, loaded_segments_fit)) << shape.wide << shape.big_endian;
+        EXPECT_FALSE(fits(file, headers_fit));  // not a DLL
+        for (const std::size_t size : {std::size_t{0x4ff}, std::size_t{0x401}, std::size_t{0x1ff}, std::size_t{63}}) {
+            EXPECT_FALSE(fits(first(file, size), loaded_segments_fit)) << shape.wide << shape.big_endian << " " << size;
+        }
+    }
+}
+
+TEST(ElfExtent, HeadersThatPointPastTheEndDoNotFit)
+{
+    const ElfShape shape{true, false};
+    const auto after = [shape](auto change) {
+        Bytes file = elf_file(shape);
+        change(file);
+        return fits(file, loaded_segments_fit);
+    };
+    EXPECT_FALSE(after([&](Bytes& f) { set_elf_segment(f, shape, 1, 1, 0x200, 0x301); }));
+    EXPECT_FALSE(after([&](Bytes& f) { set_elf_segment(f, shape, 1, 1, ~std::uint64_t{0}, 2); }));
+    EXPECT_FALSE(after([](Bytes& f) { put(f, 56, 2, 0xffff); }));  // a table beyond the end
+    EXPECT_FALSE(after([](Bytes& f) { put(f, 32, 8, 0x4f0); }));
+    EXPECT_FALSE(after([](Bytes& f) { put(f, 54, 2, 16); }));      // entries too small to hold a segment
+    EXPECT_FALSE(after([](Bytes& f) { f[4] = std::byte{3}; }));
+    EXPECT_TRUE(after([](Bytes& f) { put(f, 56, 2, 0); }));        // nothing to map
+}
+
 TEST(FileExtent, OtherFilesDoNotFit)
 {
     for (const std::string& text :
@@ -112,6 +179,7 @@ TEST(FileExtent, OtherFilesDoNotFit)
         Bytes file;
         std::transform(text.begin(), text.end(), std::back_inserter(file), [](char c) { return std::byte(c); });
         EXPECT_FALSE(fits(file)) << text.size() << " bytes";
+        EXPECT_FALSE(fits(file, loaded_segments_fit)) << text.size() << " bytes";
     }
 }
 
@@ -151,6 +219,17 @@ TEST(RealFiles, WindowsDlls)
     }
     for (const auto& dll : dlls) {
         expect_whole_fits_and_cut_does_not(dll);
+    }
+}
+
+// Past its loaded segments a module holds only what no loader maps (symbols,
+// section headers), so only cuts well inside are sure to fall in a segment.
+TEST(RealFiles, ThisTestsOwnExecutable)
+{
+    const Bytes file = read_bytes("/proc/self/exe");
+    EXPECT_TRUE(fits(file, loaded_segments_fit));
+    for (const std::size_t size : {std::size_t{1000}, std::size_t{4096}, std::size_t{65536}}) {
+        EXPECT_FALSE(fits(first(file, size), loaded_segments_fit)) << "cut to " << size;
     }
 }
 
