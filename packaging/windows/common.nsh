@@ -3,8 +3,9 @@
 ; a copy of themselves and return 0 at once, so that a script could never
 ; learn that an uninstall failed).
 ;
-; makensis defines: VERSION (x.y.z), RUNNING_MUTEX (the name every running
-; tempolift.exe holds), ICON (the .ico file).
+; makensis defines: VERSION (x.y.z.build), RUNNING_MUTEX (the name every
+; running tempolift.exe holds), PUBLISHER (who holds the copyright),
+; COPYRIGHT (the line that says so), ICON (the .ico file).
 Unicode true
 ; A 64-bit program for a 64-bit one (the default target is 32-bit).
 Target amd64-unicode
@@ -16,13 +17,12 @@ BrandingText "tempolift ${VERSION}"
 !include "LogicLib.nsh"
 
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\tempolift"
-!define PUBLISHER "les développeurs de tempolift"
 
-VIProductVersion "${VERSION}.0"
+VIProductVersion "${VERSION}"
 VIAddVersionKey /LANG=1036 "ProductName" "tempolift"
 VIAddVersionKey /LANG=1036 "ProductVersion" "${VERSION}"
 VIAddVersionKey /LANG=1036 "FileVersion" "${VERSION}"
-VIAddVersionKey /LANG=1036 "LegalCopyright" "Copyright © 2026 ${PUBLISHER}, licence MIT"
+VIAddVersionKey /LANG=1036 "LegalCopyright" "${COPYRIGHT}, licence MIT"
 VIAddVersionKey /LANG=1036 "CompanyName" "${PUBLISHER}"
 
 !define MUI_ICON "${ICON}"

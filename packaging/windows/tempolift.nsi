@@ -4,8 +4,8 @@
 ; status is 0 once all is in place, and 2 when a running tempolift, or a
 ; file that could not be written, stopped it.
 ;
-; makensis -DVERSION=x.y.z -DRUNNING_MUTEX=NAME -DICON=FILE -DSTAGE=DIR -DFILES=DIR -DSUMMARY=TEXT
-;          -DOUTFILE=FILE tempolift.nsi
+; makensis -DVERSION=x.y.z.build -DRUNNING_MUTEX=NAME -DPUBLISHER=TEXT -DCOPYRIGHT=TEXT -DICON=FILE
+;          -DSTAGE=DIR -DFILES=DIR -DSUMMARY=TEXT -DOUTFILE=FILE tempolift.nsi
 ;   STAGE  the installed program's folder, as in the zip
 ;   FILES  the folder of install_files.nsh, which names each file of STAGE,
 ;          and of uninstall.exe

@@ -4,7 +4,8 @@
 ; tempolift, or another program that holds one of its files open, stopped it
 ; before it changed anything.
 ;
-; makensis -DVERSION=x.y.z -DRUNNING_MUTEX=NAME -DICON=FILE -DFILES=DIR -DOUTFILE=FILE uninstall.nsi
+; makensis -DVERSION=x.y.z.build -DRUNNING_MUTEX=NAME -DPUBLISHER=TEXT -DCOPYRIGHT=TEXT -DICON=FILE
+;          -DFILES=DIR -DOUTFILE=FILE uninstall.nsi
 ;   FILES  the folder of uninstall_files.nsh, which names each file of the
 ;          program's folder to INSTALLED_FILE
 ;
