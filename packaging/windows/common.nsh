@@ -5,7 +5,8 @@
 ;
 ; makensis defines: VERSION (x.y.z.build), RUNNING_MUTEX (the name every
 ; running tempolift.exe holds), PUBLISHER (who holds the copyright),
-; COPYRIGHT (the line that says so), ICON (the .ico file).
+; COPYRIGHT (the line that says so), ICON (the .ico file), FILES (the folder
+; of program_files.nsh, which names each file of the program's folder).
 Unicode true
 ; A 64-bit program for a 64-bit one (the default target is 32-bit).
 Target amd64-unicode
@@ -48,3 +49,27 @@ Function WaitUntilTempoliftClosed
     SetErrorLevel 2
     Quit
 FunctionEnd
+
+!define OPEN_EXISTING 3
+!define INVALID_HANDLE_VALUE -1
+!define ERROR_FILE_NOT_FOUND 2
+!define ERROR_PATH_NOT_FOUND 3
+
+; Gives each file of the program's folder to the macro STEP, by its name.
+!macro FOR_EACH_PROGRAM_FILE STEP
+    !define /redef PROGRAM_FILE_STEP "${STEP}"
+    !include "${FILES}/program_files.nsh"
+!macroend
+
+; Says that FILE is open in another program, which keeps it from being
+; replaced or deleted: the user closes that program and goes on at RETRY; on
+; Cancel, and at once when silent, the run stops there with status 2. The
+; caller has changed nothing.
+!macro ASK_TO_CLOSE_HOLDER FILE RETRY
+    DetailPrint "${FILE} est ouvert par un autre programme."
+    MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION \
+        "${FILE} est ouvert par un autre programme. Fermez-le, puis cliquez sur Réessayer." \
+        /SD IDCANCEL IDRETRY ${RETRY}
+    SetErrorLevel 2
+    Abort
+!macroend

@@ -38,23 +38,21 @@ if(NOT module)
 endif()
 
 # The installer copies, and its uninstaller deletes, exactly the files of
-# the program's folder, which the install rules keep flat.
+# the program's folder, which the install rules keep flat: program_files.nsh
+# gives each by its name to the step of the script that includes it.
 file(GLOB_RECURSE files LIST_DIRECTORIES false RELATIVE ${program_dir} ${program_dir}/*)
 list(SORT files)
-set(install_lines "")
-set(uninstall_lines "")
+set(file_lines "")
 set(zip_entries "")
 foreach(file IN LISTS files)
     if(file MATCHES "/")
         message(FATAL_ERROR "the installer takes no subfolder: ${file}")
     endif()
-    string(APPEND install_lines "File \"${program_dir}/${file}\"\n")
-    string(APPEND uninstall_lines "!insertmacro INSTALLED_FILE \"${file}\"\n")
+    string(APPEND file_lines "!insertmacro \${PROGRAM_FILE_STEP} \"${file}\"\n")
     list(APPEND zip_entries ${name}/${file})
 endforeach()
-file(WRITE ${stage}/install_files.nsh "${install_lines}")
-file(WRITE ${stage}/uninstall_files.nsh "${uninstall_lines}")
-fix_times(${program_dir} ${stage}/install_files.nsh ${stage}/uninstall_files.nsh)
+file(WRITE ${stage}/program_files.nsh "${file_lines}")
+fix_times(${program_dir} ${stage}/program_files.nsh)
 list(TRANSFORM zip_entries PREPEND ${stage}/ OUTPUT_VARIABLE staged_files)
 fix_times(${staged_files})
 

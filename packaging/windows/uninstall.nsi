@@ -6,8 +6,6 @@
 ;
 ; makensis -DVERSION=x.y.z.build -DRUNNING_MUTEX=NAME -DPUBLISHER=TEXT -DCOPYRIGHT=TEXT -DICON=FILE
 ;          -DFILES=DIR -DOUTFILE=FILE uninstall.nsi
-;   FILES  the folder of uninstall_files.nsh, which names each file of the
-;          program's folder to INSTALLED_FILE
 ;
 ; uninstall.exe /AFTER=HANDLE /REMOVE=DIR is its own last step, run by a copy
 ; of itself in the temporary folder: a program cannot delete its own file
@@ -30,9 +28,6 @@ VIAddVersionKey /LANG=1036 "FileDescription" "Désinstallation de tempolift ${VE
 !insertmacro MUI_LANGUAGE "French"
 
 !define DELETE 0x00010000
-!define OPEN_EXISTING 3
-!define INVALID_HANDLE_VALUE -1
-!define ERROR_FILE_NOT_FOUND 2
 !define FileDispositionInfo 4
 !define SYNCHRONIZE 0x00100000
 !define STARTF_USESTDHANDLES 0x100
@@ -152,16 +147,11 @@ Section
     hold:
     StrCpy $held 0
     StrCpy $refused ""
-    !include "${FILES}/uninstall_files.nsh"
+    !insertmacro FOR_EACH_PROGRAM_FILE INSTALLED_FILE
     ${If} $refused != ""
         StrCpy $0 0
         Call ReleaseInstalledFiles
-        DetailPrint "$INSTDIR\$refused est ouvert par un autre programme."
-        MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION \
-            "$INSTDIR\$refused est ouvert par un autre programme. Fermez-le, puis cliquez sur Réessayer." \
-            /SD IDCANCEL IDRETRY hold
-        SetErrorLevel 2
-        Abort
+        !insertmacro ASK_TO_CLOSE_HOLDER "$INSTDIR\$refused" hold
     ${EndIf}
     StrCpy $0 1
     Call ReleaseInstalledFiles
