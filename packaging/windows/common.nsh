@@ -73,3 +73,16 @@ FunctionEnd
     SetErrorLevel 2
     Abort
 !macroend
+
+; $0 = 1 when the paths $0 and $1 name one file or folder that exists, however
+; each is written (case, long or short names), else 0. Changes $1.
+Function SamePath
+    GetFullPathName /SHORT $0 $0
+    GetFullPathName /SHORT $1 $1
+    ${If} $0 != ""
+    ${AndIf} $0 == $1
+        StrCpy $0 1
+    ${Else}
+        StrCpy $0 0
+    ${EndIf}
+FunctionEnd

@@ -7,7 +7,10 @@
 ; An upgrade replaces every file or none. The installer first makes sure it
 ; may replace each file it will write, moves the present ones aside, writes
 ; the new ones and deletes the old ones only once all is written; should a
-; file still fail (a full disk), the files it moved aside go back.
+; file still fail (a full disk), the files it moved aside go back. There is
+; one installed copy: an upgrade goes into the installed copy's folder, and
+; an install into another folder removes that copy, with its own
+; uninstaller, once the new files are in place.
 ;
 ; makensis -DVERSION=x.y.z.build -DRUNNING_MUTEX=NAME -DPUBLISHER=TEXT -DCOPYRIGHT=TEXT -DICON=FILE
 ;          -DSTAGE=DIR -DFILES=DIR -DSUMMARY=TEXT -DOUTFILE=FILE tempolift.nsi
@@ -21,6 +24,7 @@
 Name "tempolift ${VERSION}"
 OutFile "${OUTFILE}"
 InstallDir "$PROGRAMFILES64\tempolift"
+; An upgrade goes where the installed copy is, unless /D= says otherwise.
 InstallDirRegKey HKLM "${UNINSTALL_KEY}" "InstallLocation"
 VIAddVersionKey /LANG=1036 "FileDescription" "Installation de tempolift ${VERSION}"
 ; A file that cannot be written stops the installation: never a program
@@ -44,6 +48,7 @@ AllowSkipFiles off
 
 Var refused    ; the first file that cannot be replaced, or ""
 Var changed    ; what the install changed so far: "", "moved" (files aside) or "written"
+Var elsewhere  ; the installed copy's folder when it is not $INSTDIR, or ""
 
 Function .onInit
     Call WaitUntilTempoliftClosed
@@ -130,8 +135,46 @@ Function PutBackOldFiles
     StrCpy $changed ""
 FunctionEnd
 
+; The installed copy elsewhere goes by its own uninstaller, which removes
+; all of its files or none; while one is held open, the user is asked to
+; close what holds it, and a silent run ends with status 2 (and the new
+; files go again).
+Function RemoveCopyElsewhere
+    ${If} $elsewhere == ""
+        Return
+    ${EndIf}
+    remove:
+    DetailPrint "Désinstallation de tempolift de $elsewhere"
+    ClearErrors
+    ExecWait '"$elsewhere\uninstall.exe" /S' $0
+    ${If} ${Errors}
+    ${OrIf} $0 <> 0
+        MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION \
+            "tempolift n’a pas pu être désinstallé de $elsewhere : il est ouvert, ou un autre programme tient un de ses fichiers. Fermez-le, puis cliquez sur Réessayer." \
+            /SD IDCANCEL IDRETRY remove
+        SetErrorLevel 2
+        Abort
+    ${EndIf}
+FunctionEnd
+
+; The installed copy's folder, when it is another one than $INSTDIR and still
+; has its uninstaller: an entry whose folder is gone is only replaced.
+Function FindCopyElsewhere
+    ReadRegStr $elsewhere HKLM "${UNINSTALL_KEY}" "InstallLocation"
+    ${If} $elsewhere == ""
+        Return
+    ${EndIf}
+    StrCpy $0 $elsewhere
+    StrCpy $1 $INSTDIR
+    Call SamePath
+    ${If} $0 = 1
+    ${OrIfNot} ${FileExists} "$elsewhere\uninstall.exe"
+        StrCpy $elsewhere ""
+    ${EndIf}
+FunctionEnd
+
 ; A failure once files were moved aside or written (a file that could not
-; be written) puts every file back.
+; be written, the copy elsewhere that would not go) puts every file back.
 Function .onInstFailed
     ${If} $changed != ""
         Call PutBackOldFiles
@@ -140,11 +183,13 @@ FunctionEnd
 
 Section "tempolift"
     SetShellVarContext all
+    Call FindCopyElsewhere
     Call MoveAsideOldFiles
     SetOutPath "$INSTDIR"
     StrCpy $changed "written"
     !insertmacro FOR_EACH_PROGRAM_FILE WRITE
     File "${FILES}/uninstall.exe"
+    Call RemoveCopyElsewhere
     StrCpy $changed ""
     RMDir /r /REBOOTOK "$INSTDIR\${OLD_FILES}"
 

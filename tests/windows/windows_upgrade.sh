@@ -10,6 +10,10 @@
 #   status 2, and the files it had replaced are back.
 # - Let go, the upgrade replaces every file, and the version read back from
 #   the files, the uninstall entry and tempolift.exe --version is this one.
+# - One installed copy: an install into another folder removes the first
+#   copy (and changes nothing while that copy cannot go); an upgrade without
+#   a folder goes into the installed copy's; the uninstaller of a stray copy
+#   leaves the entry and the shortcut that are another folder's.
 # Every refusal compares the folder's files with their hashes, the uninstall
 # entry and the Start-menu entry with what they were.
 #
@@ -22,6 +26,7 @@ display_dir="$(dirname "$0")/../display"
 . "$(dirname "$0")/../support/checks.sh"
 . "$(dirname "$0")/installed_layout.sh"
 title="Installation de tempolift $version"
+other_dir=$(unix_path 'C:\tl')
 setup_pid=""
 trap '[ -z "$setup_pid" ] || kill "$setup_pid" 2>/dev/null; cleanup' EXIT
 
@@ -64,10 +69,18 @@ release() {
     wait "$app_pid" || fail "the program that held a file failed: $(cat "$work/hold.out")"
     app_pid=""
 }
+# Waits for the uninstaller's copy to delete the folder $1.
+wait_gone() {
+    for _ in $(seq 300); do
+        [ -e "$1" ] || return 0
+        sleep 0.1
+    done
+    fail "$2: $1 is still there: $(ls -A "$1")"
+}
 
 # A prefix others' tests use too: nothing of tempolift in it to begin with.
 "$WINE" reg delete "$key" /f >/dev/null 2>&1 || true
-rm -rf "$install_dir" "$shortcut"
+rm -rf "$install_dir" "$other_dir" "$shortcut"
 
 [ "$(setup_status /S)" = 0 ] || { fail "the first install failed: $(cat "$work/setup.log")"; exit 1; }
 for file in $installed_files; do
@@ -139,7 +152,40 @@ done
 entry_value DisplayVersion | grep -qxF "$version" ||
     fail "the uninstall entry does not name version $version"
 
-"$WINE" "$install_dir/uninstall.exe" /S >"$work/uninstall.log" 2>&1 || fail "the uninstaller failed"
-all_gone "uninstalled"
+# Another folder: the copy in Program Files goes, by its uninstaller.
+[ "$(setup_status /S '/D=C:\tl')" = 0 ] || fail "the install into C:\\tl failed: $(cat "$work/setup.log")"
+wait_gone "$install_dir" "installed into C:\\tl"
+for file in $installed_files; do
+    [ -f "$other_dir/$file" ] || fail "installed into C:\\tl: $file is missing"
+done
+entry_value InstallLocation | grep -qxF 'C:\tl' ||
+    fail "installed into C:\\tl: the uninstall entry names another folder"
+# The program it starts, as the shortcut's ANSI path (its icon's is UTF-16).
+strings "$shortcut" 2>/dev/null | grep -qxF 'C:\tl\tempolift.exe' ||
+    fail "installed into C:\\tl: the Start-menu entry starts another program"
 
-finish_checks "the installer replaced all or nothing, and the version $version is the same everywhere"
+# Without a folder, the upgrade goes where the installed copy is.
+[ "$(setup_status /S)" = 0 ] || fail "the upgrade in C:\\tl failed: $(cat "$work/setup.log")"
+[ -e "$install_dir" ] && fail "an upgrade without a folder installed into Program Files, not C:\\tl"
+
+# A copy that cannot go: nothing of the install elsewhere stays.
+state "$other_dir" >"$work/state.before"
+hold 'C:\tl\tempolift.png'
+status=$(setup_status /S '/D=C:\autre')
+[ "$status" = 2 ] || fail "into C:\\autre, with C:\\tl's tempolift.png held open: status $status, not 2"
+[ -e "$(unix_path 'C:\autre')" ] && fail "into C:\\autre, with C:\\tl's tempolift.png held open: C:\\autre was left"
+unchanged "$other_dir" "into C:\\autre, with C:\\tl's tempolift.png held open, the installer"
+release
+
+# The uninstaller of a stray copy takes its own files only.
+copy_dir=$(unix_path 'C:\copie')
+cp -R "$other_dir" "$copy_dir"
+"$WINE" 'C:\copie\uninstall.exe' /S >"$work/uninstall-copy.log" 2>&1 || fail "the stray copy's uninstaller failed"
+wait_gone "$copy_dir" "the stray copy's uninstaller"
+unchanged "$other_dir" "the stray copy's uninstaller"
+
+"$WINE" 'C:\tl\uninstall.exe' /S >"$work/uninstall.log" 2>&1 || fail "the uninstaller in C:\\tl failed"
+install_dir=$other_dir
+all_gone "uninstalled from C:\\tl"
+
+finish_checks "the installer replaced all or nothing, into one folder, and the version $version is the same everywhere"
