@@ -55,7 +55,9 @@ version=$(dpkg-deb -f "$deb" Version)
 
 # No error or warning, and none of the findings the package build avoids:
 # binaries built without Debian's hardening, or stripped less than dh_strip does.
-if ! lintian --fail-on none --display-info "$deb" >"$work/lintian.txt" 2>"$work/lintian.err"; then
+# lintian leaves its temporary files (mldbm-elf-*) behind: in $work, they go
+# with it.
+if ! TMPDIR="$work" lintian --fail-on none --display-info "$deb" >"$work/lintian.txt" 2>"$work/lintian.err"; then
     fail "lintian could not check the package: $(cat "$work/lintian.err")"
 fi
 cat "$work/lintian.txt"
