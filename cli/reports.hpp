@@ -34,7 +34,8 @@ std::string usage_text();
 // of each report with its output.
 std::string help_text();
 
-// The answer to --version: the program's name and version.
+// The answer to --version: the program's name and version (the release and
+// the build number), its copyright and its licence.
 std::string version_text();
 
 // A report whose text is already whole.

@@ -119,6 +119,15 @@ MainWindow::MainWindow(const QString& image_path, QWidget* parent) : QWidget(par
         opening = opening_size(opening, minimumSizeHint(), available, assumed_window_frame);
     }
     resize(opening);
+#ifdef Q_OS_WIN
+    // Windows puts a window that asks for no place near the screen's top
+    // left, and Qt centres it only while it takes less than 8/9 of the
+    // screen's width and height, which it does not at 1.5 times on a 1280 by
+    // 1024 screen. (Elsewhere the window manager places it.)
+    if (shown_on != nullptr) {
+        move(opening_position(opening, available, assumed_window_frame));
+    }
+#endif
 
     // Typing a tempo at once replaces the default one.
     table_panel_->bpm_entry()->selectAll();

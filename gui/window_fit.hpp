@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMargins>
+#include <QPoint>
 #include <QRect>
 #include <QSize>
 
@@ -14,5 +15,10 @@ inline const QMargins assumed_window_frame{8, 40, 8, 8};
 // screen's available area (less the window's frame) cannot hold it, never
 // below the least its layout needs.
 QSize opening_size(QSize preferred, QSize least, const QRect& available, const QMargins& frame);
+
+// Where a window of the size `opening` opens, as the top left of its frame:
+// the frame centred in the available area, but never above or left of it,
+// so that its title bar stays in reach.
+QPoint opening_position(QSize opening, const QRect& available, const QMargins& frame);
 
 }  // namespace tempolift

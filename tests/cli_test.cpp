@@ -106,6 +106,8 @@ INSTANTIATE_TEST_SUITE_P(
         CliCase{{"--help", "128"}, "usage.txt"},
         CliCase{{"128", "-h"}, "usage.txt"},
         CliCase{{"--version", "--delta"}, "usage.txt"},
+        CliCase{{"--version", "128"}, "usage.txt"},
+        CliCase{{"128", "--version"}, "usage.txt"},
         CliCase{{"128", "170", "--delta", "--help"}, "delta_128_170.txt"},
         CliCase{{"--HELP"}, "usage.txt"},
         // Look-alikes of "--delta" and of digits are other words, not theirs
@@ -139,10 +141,16 @@ TEST(CliWithoutDisplay, HugeSpanAnswersAtOnceWithUsage)
     EXPECT_EQ(result.exit_code, 0);
 }
 
-TEST(CliWithoutDisplay, VersionNamesTheProjectVersion)
+// The version, the copyright and the licence; the golden text stands for
+// any build, and the version line names this one.
+TEST(CliWithoutDisplay, VersionNamesThisBuildItsCopyrightAndLicence)
 {
+    std::string expected = golden("version.txt");
+    const std::string any_build = "@TEMPOLIFT_VERSION@";
+    ASSERT_NE(expected.find(any_build), std::string::npos);
+    expected.replace(expected.find(any_build), any_build.size(), TEMPOLIFT_VERSION);
     const ProcessResult result = run_without_display({"--version"});
-    EXPECT_EQ(result.out, "tempolift " TEMPOLIFT_VERSION "\n");
+    EXPECT_EQ(result.out, expected);
     EXPECT_EQ(result.err, "");
     EXPECT_EQ(result.exit_code, 0);
 }

@@ -1,14 +1,15 @@
 // Writes the site's index.html: the page with the table and the report that
 // the core gives for its fields' first values, so that they stand in its
 // first paint, before any script has run; the page's scripts then take over.
+// Its footer names the build's version.
 //
-//   node prerender.mjs SOURCE_HTML SITE_DIR    (after the core and core.js are in SITE_DIR)
+//   node prerender.mjs SOURCE_HTML SITE_DIR VERSION    (after the core and core.js are in SITE_DIR)
 import assert from 'node:assert/strict';
 import {readFileSync, writeFileSync} from 'node:fs';
 import {createRequire} from 'node:module';
 import {join} from 'node:path';
 
-const [source, site] = process.argv.slice(2);
+const [source, site, version] = process.argv.slice(2);
 const require = createRequire(import.meta.url);
 const {bindCore, escapeMarkup, tableRows, tableRowsMarkup} = require(join(site, 'core.js'));
 const createTempoliftCore = require(join(site, 'tempolift_core.js'));
@@ -28,4 +29,5 @@ const comparison = core.comparison(value('start').trim(), value('target').trim()
 assert.equal(comparison.outcome, 0, 'the first comparison');
 fill('<tbody id="rows"></tbody>', `<tbody id="rows">${tableRowsMarkup(tableRows(table.text), table.baseRow)}</tbody>`);
 fill('aria-label="Résultat"></pre>', `aria-label="Résultat">${escapeMarkup(comparison.text)}</pre>`);
+fill('id="version"></footer>', `id="version">tempolift ${escapeMarkup(version)}</footer>`);
 writeFileSync(join(site, 'index.html'), page);

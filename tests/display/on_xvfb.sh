@@ -12,7 +12,7 @@
 . "${display_dir:-$(dirname "$0")}/session.sh"
 work=$(mktemp -d)
 app_pid=""
-fail() { echo "FAIL: $*" >&2; exit 1; }
+fail() { printf 'FAIL: %s\n' "$*" >&2; exit 1; }
 
 cleanup() {
     [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true

@@ -108,6 +108,26 @@ TEST_F(WindowShellTest, TheWindowOpensWithinTheScreensAvailableArea)
     }
 }
 
+TEST(WindowPlace, TheFrameIsCentredInTheAvailableAreaAndItsTitleBarInSight)
+{
+    const struct {
+        QSize opening;
+        QRect available;
+        QPoint frame_top_left;
+    } cases[] = {// 1280x1024 at 1 and at 1.5 (853x683 in the window's units).
+                 {{620, 700}, {0, 0, 1280, 1024}, {322, 138}},
+                 {{620, 635}, {0, 0, 853, 683}, {108, 0}},
+                 // A panel above, a second screen to the right.
+                 {{620, 700}, {0, 32, 1280, 992}, {322, 154}},
+                 {{620, 700}, {1280, 0, 1920, 1080}, {1922, 166}},
+                 // Larger than the area: its top left corner.
+                 {{900, 700}, {100, 30, 800, 600}, {100, 30}}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(opening_position(c.opening, c.available, QMargins(8, 40, 8, 8)), c.frame_top_left)
+            << c.available.width() << "x" << c.available.height() << " at " << c.available.x() << "," << c.available.y();
+    }
+}
+
 TEST_F(WindowShellTest, ShowsTheHeaderImage)
 {
     EXPECT_FALSE(banner_label().pixmap().isNull());

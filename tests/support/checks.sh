@@ -3,7 +3,7 @@
 # ends the script, with status 1 when any check failed.
 failures=0
 fail() {
-    echo "FAIL: $*" >&2
+    printf 'FAIL: %s\n' "$*" >&2
     failures=$((failures + 1))
 }
 finish_checks() {

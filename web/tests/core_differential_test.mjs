@@ -2,7 +2,7 @@
 // the native program: the golden cases of the command line, the native
 // program on random tables and comparisons, and the binding built natively
 // on a few thousand random inputs and on the largest tables. Every text must
-// be identical, character for character.
+// be identical, character for character; the page names the same version.
 //
 // Environment: TEMPOLIFT_SITE (build-web/site), TEMPOLIFT_BINDING_DRIVER,
 // TEMPOLIFT_EXE, TEMPOLIFT_GOLDEN_DIR.
@@ -213,4 +213,10 @@ test('random tables and comparisons: the page shows what the native program prin
     assert.equal(outcome, OUTCOMES.COMPARISON_DONE, `${start} ${target}`);
     assertSameComparison(text, program(start, target, '--delta'), `${start} ${target}`);
   }
+});
+
+test('the page names the build that the command line names', () => {
+  const footer = readFileSync(join(site, 'index.html'), 'utf8').match(/<footer[^>]*id="version"[^>]*>([^<]*)<\/footer>/);
+  assert.ok(footer, 'no footer with the version');
+  assert.equal(footer[1], program('--version').split('\n')[0]);
 });
