@@ -7,12 +7,59 @@
 #include <QImageReader>
 #include <QPixmap>
 #include <cmath>
+#include <cstdio>
+#include <fcntl.h>
+
+#ifdef _WIN32
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
 
 #include "palette.hpp"
-#include "quiet_stderr.hpp"
 
 namespace tempolift {
 namespace {
+
+// While it lives, what the process writes to standard error goes nowhere:
+// libpng prints its complaint about a damaged file there itself, and the
+// banner says it already.
+class QuietStderr {
+public:
+    QuietStderr()
+    {
+        std::fflush(stderr);
+        const int null_fd = open(null_device, O_WRONLY);
+        if (null_fd < 0) {
+            return;
+        }
+        saved_ = dup(standard_error);
+        if (saved_ >= 0) {
+            dup2(null_fd, standard_error);
+        }
+        close(null_fd);
+    }
+    ~QuietStderr()
+    {
+        if (saved_ < 0) {
+            return;
+        }
+        std::fflush(stderr);
+        dup2(saved_, standard_error);
+        close(saved_);
+    }
+    QuietStderr(const QuietStderr&) = delete;
+    QuietStderr& operator=(const QuietStderr&) = delete;
+
+private:
+    static constexpr int standard_error = 2;
+#ifdef _WIN32
+    static constexpr const char* null_device = "NUL";
+#else
+    static constexpr const char* null_device = "/dev/null";
+#endif
+    int saved_ = -1;  // the real standard error; -1 when nothing was hidden
+};
 
 // Why the image reader gave up, in the window's language.
 QString reading_failure(QImageReader::ImageReaderError error)
@@ -66,8 +113,6 @@ void HeaderBanner::_load_header_image(const QString& path)
     reader.setAutoDetectImageFormat(false);
     QImage image;
     {
-        // libpng prints its complaint about a damaged file on standard error
-        // itself; the banner says it already.
         const QuietStderr quiet;
         image = reader.read();
     }
