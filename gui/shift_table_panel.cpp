@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QWidgetItem>
 #include <exception>
 
 #include "calc/calc_error.hpp"
@@ -19,11 +20,28 @@
 #include "shift_table_model.hpp"
 #include "shift_table_view.hpp"
 #include "span_box.hpp"
-#include "table_slot.hpp"
 #include "tempo_input.hpp"
 
 namespace tempolift {
 namespace {
+
+// The table's place in the panel's layout. The table takes the top of the
+// room it is given, as tall as whole rows allow, and the pixels left over
+// stay empty below it, so no row is ever cut through its text. A layout item,
+// not a widget: screen readers see the table directly inside its frame.
+class TableSlot : public QWidgetItem {
+public:
+    explicit TableSlot(ShiftTableView* table) : QWidgetItem(table), table_(table) {}
+
+    void setGeometry(const QRect& room) override
+    {
+        QWidgetItem::setGeometry(
+            QRect(room.topLeft(), QSize(room.width(), table_->whole_rows_height(room.height()))));
+    }
+
+private:
+    ShiftTableView* table_;
+};
 
 std::vector<ShiftTableModel::Row> formatted_rows(const std::vector<ShiftRow>& rows)
 {
