@@ -13,7 +13,6 @@
 #include "palette.hpp"
 #include "result_area.hpp"
 #include "shift_table_panel.hpp"
-#include "window_fit.hpp"
 
 namespace tempolift {
 namespace {
@@ -29,6 +28,12 @@ QAccessibleInterface* accessible_main_window(const QString& class_name, QObject*
 }
 
 }  // namespace
+
+QSize MainWindow::opening_size(QSize preferred, QSize least, const QRect& available, const QMargins& frame)
+{
+    const QSize room = available.marginsRemoved(frame).size();
+    return preferred.boundedTo(room).expandedTo(least);
+}
 
 MainWindow::MainWindow(const QString& image_path, QWidget* parent) : QWidget(parent)
 {
@@ -78,7 +83,7 @@ MainWindow::MainWindow(const QString& image_path, QWidget* parent) : QWidget(par
     QSize opening(620, 700);
     const QScreen* shown_on = screen();
     const QRect available = shown_on != nullptr ? shown_on->availableGeometry() : QRect();
-    const QSize room = available.marginsRemoved(assumed_window_frame).size();
+    const QSize room = available.marginsRemoved(assumed_frame).size();
     bool scrolls = false;
     if (shown_on != nullptr) {
         ResultArea& report = *comparison_panel_->result_area();
@@ -116,7 +121,7 @@ MainWindow::MainWindow(const QString& image_path, QWidget* parent) : QWidget(par
         setLayout(blocks);
     }
     if (shown_on != nullptr) {
-        opening = opening_size(opening, minimumSizeHint(), available, assumed_window_frame);
+        opening = opening_size(opening, minimumSizeHint(), available, assumed_frame);
     }
     resize(opening);
 
