@@ -9,7 +9,6 @@
 #include "calc/comparison_text.hpp"
 #include "calc/semitones.hpp"
 #include "controls.hpp"
-#include "entry_width.hpp"
 #include "failure_text.hpp"
 #include "message_box.hpp"
 #include "palette.hpp"
@@ -25,8 +24,6 @@ ComparisonPanel::ComparisonPanel(const QLineEdit* table_bpm, QWidget* parent)
       calc_button_(make_button(QStringLiteral("Ca&lculer Δ"), this)),
       result_area_(new ResultArea(this))
 {
-    set_width_in_characters(start_entry_, 10);
-    set_width_in_characters(target_entry_, 10);
     // The frame's title names the whole panel; the report inside has a name
     // of its own, so that it is not heard twice.
     result_area_->setAccessibleName(QStringLiteral("Résultat"));

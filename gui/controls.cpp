@@ -22,7 +22,15 @@ QLineEdit* make_entry(const QString& text, QWidget* parent)
 {
     auto* entry = new QLineEdit(text, parent);
     entry->setPalette(palette::field_palette(entry->palette()));
+    set_width_in_characters(entry, 10);
     return entry;
+}
+
+void set_width_in_characters(QWidget* field, int characters)
+{
+    // Room for the characters, plus the border and padding the window's style gives fields.
+    constexpr int padding = 8;
+    field->setFixedWidth(field->fontMetrics().horizontalAdvance(QLatin1Char('0')) * characters + padding);
 }
 
 QLabel* make_field_label(const QString& text, QWidget* field, QWidget* parent)

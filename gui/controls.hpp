@@ -14,8 +14,12 @@ namespace tempolift {
 // A & in the text marks its access key (Alt and that letter), as for labels.
 QPushButton* make_button(const QString& text, QWidget* parent);
 
-// An entry in the fields' colours.
+// An entry in the fields' colours, ten characters wide.
 QLineEdit* make_entry(const QString& text, QWidget* parent);
+
+// Fixes a field's width to hold about this many characters of its font, as
+// the entries and the span box are sized.
+void set_width_in_characters(QWidget* field, int characters);
 
 // The label before a field; screen readers name the field by its text. A &
 // in the text marks the access key that takes the keyboard to the field.

@@ -13,7 +13,6 @@
 #include "calc/semitones.hpp"
 #include "calc/table_text.hpp"
 #include "controls.hpp"
-#include "entry_width.hpp"
 #include "failure_text.hpp"
 #include "message_box.hpp"
 #include "palette.hpp"
@@ -65,7 +64,6 @@ ShiftTablePanel::ShiftTablePanel(QWidget* parent)
       table_model_(new ShiftTableModel(this))
 {
     span_box_->set_text_value(QStringLiteral("12"));
-    set_width_in_characters(bpm_entry_, 10);
     table_view_->setModel(table_model_);
     // The frame's title names the whole panel, which a screen reader
     // announces on the way in; the table inside has a name of its own.

@@ -9,7 +9,7 @@
 #include <limits>
 
 #include "calc/number_reader.hpp"
-#include "entry_width.hpp"
+#include "controls.hpp"
 #include "palette.hpp"
 
 namespace tempolift {
