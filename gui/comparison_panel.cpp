@@ -9,7 +9,6 @@
 #include "calc/comparison_text.hpp"
 #include "calc/semitones.hpp"
 #include "controls.hpp"
-#include "failure_text.hpp"
 #include "message_box.hpp"
 #include "palette.hpp"
 #include "result_area.hpp"

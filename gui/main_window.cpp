@@ -8,8 +8,8 @@
 
 #include "comparison_panel.hpp"
 #include "controls.hpp"
-#include "failure_text.hpp"
 #include "header_banner.hpp"
+#include "message_box.hpp"
 #include "palette.hpp"
 #include "result_area.hpp"
 #include "shift_table_panel.hpp"

@@ -5,6 +5,7 @@
 #include <QScreen>
 #include <QStringList>
 #include <algorithm>
+#include <new>
 
 #include "palette.hpp"
 
@@ -38,6 +39,14 @@ void show_message(QWidget* parent, QMessageBox::Icon icon, const QString& title,
                                                               : QStringLiteral("Information"));
     }
     box.exec();
+}
+
+QString failure_text(const std::exception& failure)
+{
+    if (dynamic_cast<const std::bad_alloc*>(&failure) != nullptr) {
+        return QStringLiteral("mémoire insuffisante");
+    }
+    return QString::fromUtf8(failure.what());
 }
 
 }  // namespace tempolift

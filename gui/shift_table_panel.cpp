@@ -13,7 +13,6 @@
 #include "calc/semitones.hpp"
 #include "calc/table_text.hpp"
 #include "controls.hpp"
-#include "failure_text.hpp"
 #include "message_box.hpp"
 #include "palette.hpp"
 #include "shift_table_model.hpp"

@@ -14,7 +14,7 @@
 #include <string>
 
 #include "gui/comparison_panel.hpp"
-#include "gui/failure_text.hpp"
+#include "gui/message_box.hpp"
 #include "gui/result_area.hpp"
 #include "gui/shift_table_panel.hpp"
 #include "gui/span_box.hpp"
