@@ -19,6 +19,7 @@
 
 #include "accessible_shift_table.hpp"
 #include "palette.hpp"
+#include "window_style.hpp"
 
 namespace tempolift {
 namespace {
@@ -46,16 +47,14 @@ public:
         // Dark on a chosen row's fill, the focus colour on the table's body.
         const QColor line(QLatin1String((option.state & QStyle::State_Selected) ? palette::selection_text
                                                                                  : palette::focus));
-        const int width = palette::focus_line;
-        const QRect cell = option.rect;
-        painter->fillRect(QRect(cell.left(), cell.top(), cell.width(), width), line);
-        painter->fillRect(QRect(cell.left(), cell.bottom() - width + 1, cell.width(), width), line);
+        Qt::Edges edges = Qt::TopEdge | Qt::BottomEdge;
         if (index.column() == 0) {
-            painter->fillRect(QRect(cell.left(), cell.top(), width, cell.height()), line);
+            edges |= Qt::LeftEdge;
         }
         if (index.column() == index.model()->columnCount() - 1) {
-            painter->fillRect(QRect(cell.right() - width + 1, cell.top(), width, cell.height()), line);
+            edges |= Qt::RightEdge;
         }
+        draw_focus_ring(painter, option.rect, line, edges);
     }
 
 protected:

@@ -11,6 +11,7 @@
 #include "calc/number_reader.hpp"
 #include "controls.hpp"
 #include "palette.hpp"
+#include "window_style.hpp"
 
 namespace tempolift {
 namespace {
@@ -146,13 +147,7 @@ void SpanBox::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.fillRect(rect(), QColor(QLatin1String(palette::field)));
     if (hasFocus()) {
-        const int line = palette::focus_line;
-        const QColor focus(QLatin1String(palette::focus));
-        const QRect box = rect();
-        painter.fillRect(QRect(box.left(), box.top(), box.width(), line), focus);
-        painter.fillRect(QRect(box.left(), box.bottom() - line + 1, box.width(), line), focus);
-        painter.fillRect(QRect(box.left(), box.top(), line, box.height()), focus);
-        painter.fillRect(QRect(box.right() - line + 1, box.top(), line, box.height()), focus);
+        draw_focus_ring(&painter, rect());
     }
     painter.setRenderHint(QPainter::Antialiasing);
     const StepEnabled enabled = stepEnabled();
