@@ -163,7 +163,7 @@ function program(...args) {
 const golden = name => readFileSync(join(env('TEMPOLIFT_GOLDEN_DIR'), name), 'utf8');
 
 // The numbers of a comparison's first lines, which the window and the
-// terminal lay out differently, and its last seven lines, which they share.
+// terminal lay out differently, and its last eight lines, which they share.
 function comparisonParts(text, firstLines) {
   const lines = text.split('\n');
   return {
