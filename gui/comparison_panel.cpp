@@ -8,6 +8,7 @@
 #include "calc/calc_error.hpp"
 #include "calc/comparison_text.hpp"
 #include "calc/semitones.hpp"
+#include "calc/texts.hpp"
 #include "controls.hpp"
 #include "message_box.hpp"
 #include "palette.hpp"
@@ -16,24 +17,24 @@
 
 namespace tempolift {
 ComparisonPanel::ComparisonPanel(const QLineEdit* table_bpm, QWidget* parent)
-    : QGroupBox(QStringLiteral("Comparer deux BPM → Transpose + Fine"), parent),
+    : QGroupBox(QString::fromUtf8(text_named("comparison_title")), parent),
       table_bpm_(table_bpm),
       start_entry_(make_entry(table_bpm->text(), this)),
-      target_entry_(make_entry(QStringLiteral("170"), this)),
-      calc_button_(make_button(QStringLiteral("Ca&lculer Δ"), this)),
+      target_entry_(make_entry(QString::fromUtf8(text_named("target_default")), this)),
+      calc_button_(make_button(text_named("calculate_comparison"), this)),
       result_area_(new ResultArea(this))
 {
     // The frame's title names the whole panel; the report inside has a name
     // of its own, so that it is not heard twice.
-    result_area_->setAccessibleName(QStringLiteral("Résultat"));
+    result_area_->setAccessibleName(QString::fromUtf8(text_named("report_name")));
 
     auto* controls = new QHBoxLayout;
     controls->setSpacing(0);
-    controls->addWidget(make_field_label(QStringLiteral("BPM de &départ"), start_entry_, this));
+    controls->addWidget(make_field_label(text_named("start_label"), start_entry_, this));
     controls->addSpacing(8);
     controls->addWidget(start_entry_);
     controls->addSpacing(18);
-    controls->addWidget(make_field_label(QStringLiteral("BPM c&ible"), target_entry_, this));
+    controls->addWidget(make_field_label(text_named("target_label"), target_entry_, this));
     controls->addSpacing(8);
     controls->addWidget(target_entry_);
     controls->addSpacing(18);
@@ -47,7 +48,9 @@ ComparisonPanel::ComparisonPanel(const QLineEdit* table_bpm, QWidget* parent)
     layout->addSpacing(10);
     layout->addWidget(result_area_, 1);
 
-    const auto calc_delta = [this] { showing_failures(window(), "Erreur calcul", [this] { do_calc_delta(); }); };
+    const auto calc_delta = [this] {
+        showing_failures(window(), text_named("calculation_failure_title"), [this] { do_calc_delta(); });
+    };
     connect(calc_button_, &QPushButton::clicked, this, calc_delta);
     connect(start_entry_, &QLineEdit::returnPressed, this, calc_delta);
     connect(target_entry_, &QLineEdit::returnPressed, this, calc_delta);
@@ -66,8 +69,7 @@ void ComparisonPanel::do_calc_delta()
     const auto start = positive_tempo(start_text);
     const auto target = positive_tempo(target_entry_->text());
     if (!start || !target) {
-        show_message(window(), QMessageBox::Critical, QStringLiteral("Entrées invalides"),
-                     QStringLiteral("Entre deux BPM positifs (ex: 128 et 170)."));
+        show_message(window(), message_named("invalid_pair"));
         // Back in the first field at fault with its text selected: what is
         // typed next replaces it.
         QLineEdit* at_fault = start ? target_entry_ : start_entry_;

@@ -6,13 +6,14 @@
 #include <QScrollBar>
 #include <QPushButton>
 
+#include "calc/texts.hpp"
 #include "palette.hpp"
 
 namespace tempolift {
 
-QPushButton* make_button(const QString& text, QWidget* parent)
+QPushButton* make_button(std::string_view text, QWidget* parent)
 {
-    auto* button = new QPushButton(text, parent);
+    auto* button = new QPushButton(QString::fromUtf8(text), parent);
     // Outside a dialog a button takes Return only when it is auto-default.
     button->setAutoDefault(true);
     return button;
@@ -33,26 +34,30 @@ void set_width_in_characters(QWidget* field, int characters)
     field->setFixedWidth(field->fontMetrics().horizontalAdvance(QLatin1Char('0')) * characters + padding);
 }
 
-QLabel* make_field_label(const QString& text, QWidget* field, QWidget* parent)
+QLabel* make_field_label(std::string_view text, QWidget* field, QWidget* parent)
 {
-    auto* label = new QLabel(text, parent);
+    auto* label = new QLabel(QString::fromUtf8(text), parent);
     label->setBuddy(field);
     // The access key's & is no part of the name.
-    field->setAccessibleName(QString(text).remove(QLatin1Char('&')));
+    field->setAccessibleName(QString::fromStdString(without_access_key(text)));
     return label;
 }
 
-void name_scroll_area_parts(QAbstractScrollArea* area, const QString& whose)
+void name_scroll_area_parts(QAbstractScrollArea* area, std::string_view whose)
 {
-    const auto named = [&whose](const char* part) { return QString::fromUtf8(part) + QLatin1Char(' ') + whose; };
-    area->viewport()->setAccessibleName(named("Partie visible"));
+    const auto named = [whose](std::string_view part) {
+        return QString::fromUtf8(part) + QLatin1Char(' ') + QString::fromUtf8(whose);
+    };
+    area->viewport()->setAccessibleName(named(text_named("visible_part")));
     const struct {
         const char* holder;
         QScrollBar* bar;
-        const char* name;
-        const char* bar_name;
-    } bars[] = {{"qt_scrollarea_hcontainer", area->horizontalScrollBar(), "Défilement horizontal", "Barre horizontale"},
-                {"qt_scrollarea_vcontainer", area->verticalScrollBar(), "Défilement vertical", "Barre verticale"}};
+        std::string_view name;
+        std::string_view bar_name;
+    } bars[] = {{"qt_scrollarea_hcontainer", area->horizontalScrollBar(), text_named("horizontal_scrolling"),
+                 text_named("horizontal_bar")},
+                {"qt_scrollarea_vcontainer", area->verticalScrollBar(), text_named("vertical_scrolling"),
+                 text_named("vertical_bar")}};
     for (const auto& b : bars) {
         if (auto* holder = area->findChild<QWidget*>(QLatin1String(b.holder), Qt::FindDirectChildrenOnly)) {
             holder->setAccessibleName(named(b.name));

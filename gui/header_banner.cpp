@@ -16,6 +16,7 @@
 #include <unistd.h>
 #endif
 
+#include "calc/texts.hpp"
 #include "palette.hpp"
 
 namespace tempolift {
@@ -66,15 +67,15 @@ QString reading_failure(QImageReader::ImageReaderError error)
 {
     switch (error) {
     case QImageReader::FileNotFoundError:
-        return QStringLiteral("fichier introuvable");
+        return QString::fromUtf8(text_named("image_file_missing"));
     case QImageReader::DeviceError:
-        return QStringLiteral("le fichier ne se lit pas");
+        return QString::fromUtf8(text_named("image_file_unreadable"));
     case QImageReader::UnsupportedFormatError:
-        return QStringLiteral("format d’image non reconnu");
+        return QString::fromUtf8(text_named("image_format_unknown"));
     case QImageReader::InvalidDataError:
-        return QStringLiteral("image endommagée");
+        return QString::fromUtf8(text_named("image_damaged"));
     default:
-        return QStringLiteral("erreur inconnue");
+        return QString::fromUtf8(text_named("image_error_unknown"));
     }
 }
 
@@ -104,7 +105,7 @@ QPixmap HeaderBanner::picture_for_scale(const QImage& image, qreal scale)
 void HeaderBanner::_load_header_image(const QString& path)
 {
     if (!QFileInfo(path).isFile()) {
-        show_placeholder(QStringLiteral("(image introuvable)"), path);
+        show_placeholder(QString::fromUtf8(text_named("image_missing")), path);
         return;
     }
     // As the PNG it is: left to find the format, Qt first loads every image
@@ -117,7 +118,7 @@ void HeaderBanner::_load_header_image(const QString& path)
         image = reader.read();
     }
     if (image.isNull()) {
-        show_placeholder(QStringLiteral("(impossible de lire l’image)"), reading_failure(reader.error()));
+        show_placeholder(QString::fromUtf8(text_named("image_unreadable")), reading_failure(reader.error()));
         return;
     }
     image_ = image;
@@ -125,7 +126,7 @@ void HeaderBanner::_load_header_image(const QString& path)
     setStyleSheet(QString());
     show_image();
     // A screen reader names the picture; a placeholder speaks for itself.
-    setAccessibleName(QStringLiteral("Bannière tempolift"));
+    setAccessibleName(QString::fromUtf8(text_named("banner_name")));
 }
 
 QPixmap HeaderBanner::picture(qreal scale) const

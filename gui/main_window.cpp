@@ -6,6 +6,7 @@
 #include <QScreen>
 #include <QScrollArea>
 
+#include "calc/texts.hpp"
 #include "comparison_panel.hpp"
 #include "controls.hpp"
 #include "header_banner.hpp"
@@ -38,7 +39,7 @@ QSize MainWindow::opening_size(QSize preferred, QSize least, const QRect& availa
 MainWindow::MainWindow(const QString& image_path, QWidget* parent) : QWidget(parent)
 {
     QAccessible::installFactory(accessible_main_window);  // once: Qt keeps no duplicates
-    setWindowTitle(QStringLiteral("BPM ↔ Demi-tons + Delta"));
+    setWindowTitle(QString::fromUtf8(text_named("window_title")));
     // The window's colours, which every widget in it inherits.
     const QPalette colours = palette::window_palette(palette());
     setPalette(colours);
@@ -57,7 +58,7 @@ MainWindow::MainWindow(const QString& image_path, QWidget* parent) : QWidget(par
     comparison_panel_ = new ComparisonPanel(table_panel_->bpm_entry(), this);
     comparison_panel_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     connect(table_panel_->bpm_entry(), &QLineEdit::textChanged, comparison_panel_, [this](const QString& text) {
-        showing_failures(this, "Erreur copie", [&] { comparison_panel_->sync_bottom(text); });
+        showing_failures(this, text_named("copy_failure_title"), [&] { comparison_panel_->sync_bottom(text); });
     });
     comparison_panel_->do_calc_delta();
 
@@ -103,7 +104,7 @@ MainWindow::MainWindow(const QString& image_path, QWidget* parent) : QWidget(par
         // Black behind the blocks too; Tab, not a click, brings the keyboard
         // into view (the scroll area follows it).
         auto* body = new QWidget;
-        body->setAccessibleName(QStringLiteral("Bannière et panneaux"));
+        body->setAccessibleName(QString::fromUtf8(text_named("window_body_name")));
         body->setPalette(colours);
         body->setAutoFillBackground(true);
         body->setLayout(blocks);
@@ -112,8 +113,8 @@ MainWindow::MainWindow(const QString& image_path, QWidget* parent) : QWidget(par
         scroller->setFocusPolicy(Qt::NoFocus);
         scroller->setWidgetResizable(true);
         scroller->setWidget(body);
-        scroller->setAccessibleName(QStringLiteral("Contenu de la fenêtre"));
-        name_scroll_area_parts(scroller, QStringLiteral("de la fenêtre"));
+        scroller->setAccessibleName(QString::fromUtf8(text_named("window_scroller_name")));
+        name_scroll_area_parts(scroller, text_named("of_the_window"));
         auto* whole = new QVBoxLayout(this);
         whole->setContentsMargins(0, 0, 0, 0);
         whole->addWidget(scroller);

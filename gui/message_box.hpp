@@ -3,6 +3,9 @@
 #include <QMessageBox>
 #include <QString>
 #include <exception>
+#include <string_view>
+
+#include "calc/texts.hpp"
 
 class QWidget;
 
@@ -15,6 +18,9 @@ namespace tempolift {
 // readers, and its text can be selected and copied from the keyboard.
 void show_message(QWidget* parent, QMessageBox::Icon icon, const QString& title, const QString& text);
 
+// The same for a message of the core's list (calc/texts.hpp).
+void show_message(QWidget* parent, const Message& message);
+
 // What a message box says of a failure: the failure's own description, but
 // in French where the runtime's would be English ("std::bad_alloc").
 QString failure_text(const std::exception& failure);
@@ -25,7 +31,7 @@ QString failure_text(const std::exception& failure);
 // on. Should even the box fail for want of memory, the window stays all the
 // same.
 template <typename Handler>
-void showing_failures(QWidget* parent, const char* title, Handler&& handler) noexcept
+void showing_failures(QWidget* parent, std::string_view title, Handler&& handler) noexcept
 {
     try {
         handler();

@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include "calc/table_text.hpp"
+#include "calc/texts.hpp"
 
 namespace tempolift {
 
@@ -57,7 +58,7 @@ QString ShiftTableModel::row_reading(int row) const
     }
     QString reading = parts.join(QLatin1String(", "));
     if (shown.base) {
-        reading += QStringLiteral(", ligne de base");
+        reading += QLatin1String(", ") + QString::fromUtf8(text_named("base_row_reading"));
     }
     return reading;
 }
@@ -78,8 +79,9 @@ QVariant ShiftTableModel::headerData(int section, Qt::Orientation orientation, i
     if (role != Qt::DisplayRole) {
         return {};
     }
-    static const std::array<QString, 4> headings = {QStringLiteral("Δ st"), QStringLiteral("ratio"),
-                                                    QStringLiteral("pitch %"), QStringLiteral("BPM")};
+    static const std::array<QString, 4> headings = {
+        QString::fromUtf8(text_named("shift_heading")), QString::fromUtf8(text_named("ratio_heading")),
+        QString::fromUtf8(text_named("pitch_heading")), QString::fromUtf8(text_named("bpm_heading"))};
     return headings[static_cast<std::size_t>(section)];
 }
 
