@@ -44,6 +44,8 @@ inline constexpr NamedText texts[] = {
     // The window: failures of its handlers, the header image, the table's
     // menu and whole-row box, and the names screen readers read.
     {"calculation_failure_title", "Erreur calcul"},
+    {"update_failure_title", "Erreur de mise à jour"},    // the start field following Base BPM
+    {"whole_row_failure_title", "Erreur d’affichage"},   // the table's whole-row box
     {"out_of_memory", "mémoire insuffisante"},
     {"image_missing", "(image introuvable)"},
     {"image_unreadable", "(impossible de lire l’image)"},

@@ -58,7 +58,7 @@ MainWindow::MainWindow(const QString& image_path, QWidget* parent) : QWidget(par
     comparison_panel_ = new ComparisonPanel(table_panel_->bpm_entry(), this);
     comparison_panel_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     connect(table_panel_->bpm_entry(), &QLineEdit::textChanged, comparison_panel_, [this](const QString& text) {
-        showing_failures(this, text_named("copy_failure_title"), [&] { comparison_panel_->sync_bottom(text); });
+        showing_failures(this, text_named("update_failure_title"), [&] { comparison_panel_->sync_bottom(text); });
     });
     comparison_panel_->do_calc_delta();
 

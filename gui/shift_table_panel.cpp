@@ -106,7 +106,7 @@ ShiftTablePanel::ShiftTablePanel(QWidget* parent)
             [this] { showing_failures(window(), text_named("copy_failure_title"), [this] { copy_selected_rows(); }); });
     connect(table_view_, &ShiftTableView::copy_table_requested, this, &ShiftTablePanel::copy_table);
     connect(table_view_, &ShiftTableView::whole_row_requested, this, [this](int row) {
-        showing_failures(window(), text_named("copy_failure_title"), [this, row] { show_whole_row(row); });
+        showing_failures(window(), text_named("whole_row_failure_title"), [this, row] { show_whole_row(row); });
     });
 }
 

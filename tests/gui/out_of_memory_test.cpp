@@ -8,12 +8,15 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QTest>
 #include <QTimer>
 #include <cstdio>
 #include <functional>
+#include <new>
 
+#include "gui/comparison_panel.hpp"
 #include "gui/shift_table_model.hpp"
 #include "gui/shift_table_panel.hpp"
 #include "gui/shift_table_view.hpp"
@@ -135,6 +138,28 @@ TEST_F(OutOfMemoryInWindowTest, CopyingAllOfALargeTableShowsTheFailureAndTheWind
         }
     }
 #endif
+}
+
+// Memory that runs out while the start field follows "Base BPM" (here, in
+// what the new text sets off): the box names that failure, not a copy, and
+// the window goes on.
+TEST_F(OutOfMemoryInWindowTest, FollowingTheTablesTempoShowsTheFailureAndTheWindowGoesOn)
+{
+    QLineEdit& start = *window().comparison_panel()->start_entry();
+    bool fail = true;
+    QObject::connect(&start, &QLineEdit::textChanged, &start, [&fail] {
+        if (fail) {
+            throw std::bad_alloc();
+        }
+    });
+    const auto box = capture_message_box([&] { window().table_panel()->bpm_entry()->setText(QStringLiteral("140")); });
+    ASSERT_TRUE(box.has_value()) << "no message box";
+    EXPECT_EQ(box->icon, QMessageBox::Critical);
+    EXPECT_EQ(box->title, QStringLiteral("Erreur de mise à jour"));
+    EXPECT_EQ(box->text, QStringLiteral("mémoire insuffisante"));
+    fail = false;
+    window().table_panel()->bpm_entry()->setText(QStringLiteral("150"));
+    EXPECT_EQ(start.text(), QStringLiteral("150"));
 }
 
 }  // namespace
