@@ -22,6 +22,16 @@ static_assert(names_differ(messages));
 
 }  // namespace
 
+const Message* find_message(std::string_view name)
+{
+    for (const Message& message : messages) {
+        if (message.name == name) {
+            return &message;
+        }
+    }
+    return nullptr;
+}
+
 std::string without_access_key(std::string_view text)
 {
     std::string shown;

@@ -141,6 +141,20 @@ consteval const Message& message_named(std::string_view name)
     throw "no message of that name";
 }
 
+// The name itself, once found in the list as it is compiled: what a decision
+// hands a front end, which shows the message of that name (find_message in
+// the window, the page's own copy of the list). The page's core carries the
+// name alone, not the list.
+consteval std::string_view message_name(std::string_view name)
+{
+    static_cast<void>(message_named(name));  // a name not in the list does not compile
+    return name;
+}
+
+// The message of a name known only as the program runs; nullptr for a name
+// not in the list.
+const Message* find_message(std::string_view name);
+
 // The text as shown without access keys: each & that marks one is left out,
 // "&&" is a &.
 std::string without_access_key(std::string_view text);

@@ -5,15 +5,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "calc/calc_error.hpp"
-#include "calc/comparison_text.hpp"
-#include "calc/semitones.hpp"
+#include "calc/decisions.hpp"
 #include "calc/texts.hpp"
 #include "controls.hpp"
 #include "message_box.hpp"
 #include "palette.hpp"
 #include "result_area.hpp"
-#include "tempo_input.hpp"
 
 namespace tempolift {
 ComparisonPanel::ComparisonPanel(const QLineEdit* table_bpm, QWidget* parent)
@@ -63,28 +60,20 @@ void ComparisonPanel::sync_bottom(const QString& table_bpm_text)
 
 void ComparisonPanel::do_calc_delta()
 {
-    // An empty start field compares from the upper panel's tempo.
-    const QString start_text =
-        start_entry_->text().trimmed().isEmpty() ? table_bpm_->text() : start_entry_->text();
-    const auto start = positive_tempo(start_text);
-    const auto target = positive_tempo(target_entry_->text());
-    if (!start || !target) {
-        show_message(window(), message_named("invalid_pair"));
-        // Back in the first field at fault with its text selected: what is
-        // typed next replaces it.
-        QLineEdit* at_fault = start ? target_entry_ : start_entry_;
+    const TempoComparison comparison = compare_tempos(
+        start_entry_->text().toStdString(), target_entry_->text().toStdString(), table_bpm_->text().toStdString());
+    if (!comparison.message.empty()) {
+        show_message(window(), comparison.message);
+    }
+    if (comparison.at_fault != Field::none) {
+        // Back in the field with its text selected: what is typed next replaces it.
+        QLineEdit* at_fault = comparison.at_fault == Field::start ? start_entry_ : target_entry_;
         at_fault->setFocus(Qt::OtherFocusReason);
         at_fault->selectAll();
-        return;
     }
-    DeltaDetails details{};
-    try {
-        details = delta_details(*start, *target);
-    } catch (const CalcError&) {
-        // Tempos too far apart for a double: nothing to show, the old report stays.
-        return;
+    if (comparison.replaces_report()) {
+        result_area_->setPlainText(QString::fromStdString(comparison.report));
     }
-    result_area_->setPlainText(QString::fromStdString(window_comparison_text(*start, *target, details)));
 }
 
 }  // namespace tempolift

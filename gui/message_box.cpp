@@ -47,6 +47,13 @@ void show_message(QWidget* parent, const Message& message)
                  QString::fromUtf8(message.title), QString::fromUtf8(message.text));
 }
 
+void show_message(QWidget* parent, std::string_view message_name)
+{
+    if (const Message* message = find_message(message_name)) {
+        show_message(parent, *message);
+    }
+}
+
 QString failure_text(const std::exception& failure)
 {
     if (dynamic_cast<const std::bad_alloc*>(&failure) != nullptr) {

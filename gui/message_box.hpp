@@ -18,8 +18,10 @@ namespace tempolift {
 // readers, and its text can be selected and copied from the keyboard.
 void show_message(QWidget* parent, QMessageBox::Icon icon, const QString& title, const QString& text);
 
-// The same for a message of the core's list (calc/texts.hpp).
+// The same for a message of the core's list (calc/texts.hpp), or of that
+// name there (one that a decision gave).
 void show_message(QWidget* parent, const Message& message);
+void show_message(QWidget* parent, std::string_view message_name);
 
 // What a message box says of a failure: the failure's own description, but
 // in French where the runtime's would be English ("std::bad_alloc").

@@ -9,9 +9,7 @@
 #include <QWidgetItem>
 #include <exception>
 
-#include "calc/calc_error.hpp"
-#include "calc/semitones.hpp"
-#include "calc/table_text.hpp"
+#include "calc/decisions.hpp"
 #include "calc/texts.hpp"
 #include "controls.hpp"
 #include "message_box.hpp"
@@ -19,7 +17,6 @@
 #include "shift_table_model.hpp"
 #include "shift_table_view.hpp"
 #include "span_box.hpp"
-#include "tempo_input.hpp"
 
 namespace tempolift {
 namespace {
@@ -41,16 +38,6 @@ public:
 private:
     ShiftTableView* table_;
 };
-
-std::vector<ShiftTableModel::Row> formatted_rows(const std::vector<ShiftRow>& rows)
-{
-    std::vector<ShiftTableModel::Row> formatted;
-    formatted.reserve(rows.size());
-    for (const ShiftRow& row : rows) {
-        formatted.push_back({fmt_shift_row(row), row.n == 0});
-    }
-    return formatted;
-}
 
 }  // namespace
 
@@ -112,25 +99,20 @@ ShiftTablePanel::ShiftTablePanel(QWidget* parent)
 
 void ShiftTablePanel::do_calc_table()
 {
-    const auto base = positive_tempo(bpm_entry_->text());
-    if (!base) {
-        show_message(window(), message_named("invalid_bpm"));
+    TableRefill refill = refill_table(bpm_entry_->text().toStdString(), span_box_->text_value().toStdString());
+    if (!refill.message.empty()) {
+        show_message(window(), refill.message);
+    }
+    if (refill.at_fault == Field::bpm) {
         // Back in the field with its text selected: what is typed next replaces it.
         bpm_entry_->setFocus(Qt::OtherFocusReason);
         bpm_entry_->selectAll();
+    }
+    if (!refill.replaces_table()) {
         return;
     }
-    const auto span = span_box_->span();
-    if (!span) {
-        return;
-    }
-    table_model_->clear();
     table_model_->set_base_colour(QColor(QLatin1String(palette::base_row)));
-    try {
-        table_model_->append_rows(formatted_rows(compute_rows_in_order(*base, *span)));
-    } catch (const CalcError&) {
-        // Too large to compute: the table stays empty.
-    }
+    table_model_->replace_rows(std::move(refill.rows), refill.base_row);
     // The reference row is what the eye looks for first.
     table_view_->centre_on_row(table_model_->base_row());
 }

@@ -70,14 +70,9 @@ std::optional<std::int64_t> SpanBox::span() const
     return parse_span_field(text_value().toStdString());
 }
 
-QString SpanBox::stepped_text(int steps) const
-{
-    return QString::fromStdString(stepped_span_text(text_value().toStdString(), steps));
-}
-
 void SpanBox::stepBy(int steps)
 {
-    set_text_value(stepped_text(steps));
+    set_text_value(QString::fromStdString(stepped_span_text(text_value().toStdString(), steps)));
 }
 
 int SpanBox::value_for_readers() const
@@ -104,12 +99,12 @@ int SpanBox::maximum_for_readers() const
 
 QAbstractSpinBox::StepEnabled SpanBox::stepEnabled() const
 {
-    // An arrow is live while pressing it would change what is shown.
+    const std::string text = text_value().toStdString();
     StepEnabled enabled = StepNone;
-    if (stepped_text(1) != text_value()) {
+    if (span_arrow_live(text, 1)) {
         enabled |= StepUpEnabled;
     }
-    if (stepped_text(-1) != text_value()) {
+    if (span_arrow_live(text, -1)) {
         enabled |= StepDownEnabled;
     }
     return enabled;

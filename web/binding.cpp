@@ -5,7 +5,7 @@
 
 #include "calc/calc_error.hpp"
 #include "calc/comparison_text.hpp"
-#include "calc/field_rules.hpp"
+#include "calc/decisions.hpp"
 #include "calc/number_reader.hpp"
 #include "calc/semitones.hpp"
 #include "calc/table_text.hpp"
