@@ -22,10 +22,10 @@ const fill = (empty, filled) => {
   page = page.replace(empty, () => filled);
 };
 
-const table = core.shiftTable(value('bpm').trim(), value('span'));
-assert.equal(table.outcome, 0, 'the first table');
-const comparison = core.comparison(value('start').trim(), value('target').trim());
-assert.equal(comparison.outcome, 0, 'the first comparison');
+const table = core.shiftTable(value('bpm'), value('span'));
+assert.equal(table.outcome, 'filled', 'the first table');
+const comparison = core.comparison(value('start'), value('target'), value('bpm'));
+assert.equal(comparison.outcome, 'done', 'the first comparison');
 fill('<tbody id="rows"></tbody>', `<tbody id="rows">${tableRowsMarkup(tableRows(table.text), table.baseRow)}</tbody>`);
 fill('aria-label="Résultat"></pre>', `aria-label="Résultat">${escapeMarkup(comparison.text)}</pre>`);
 writeFileSync(join(site, 'index.html'), page);

@@ -1,13 +1,17 @@
 // The page: the window's two panels over the core compiled to WebAssembly.
-// Every rule, number and report comes from the core (web/binding.hpp); this
-// file only carries texts between the fields, the core and the screen.
+// Every rule, decision, number and report comes from the core
+// (web/binding.hpp); this file only carries texts between the fields, the
+// core and the screen.
 'use strict';
 
-// The window's message boxes: kind, title, text.
+// The message boxes, by the names the core gives them: kind, title, text.
 const MESSAGES = {
-  invalidBpm: ['critical', 'BPM invalide', 'Entre un BPM positif (ex: 128 ou 172.5).'],
-  invalidPair: ['critical', 'Entrées invalides', 'Entre deux BPM positifs (ex: 128 et 170).'],
-  copied: ['information', 'Copié', 'Tableau copié dans le presse-papiers (tabulé).'],
+  invalid_bpm: {kind: 'critical', title: 'BPM invalide', text: 'Entre un BPM positif (ex: 128 ou 172.5).'},
+  invalid_pair: {kind: 'critical', title: 'Entrées invalides', text: 'Entre deux BPM positifs (ex: 128 et 170).'},
+  copied: {kind: 'information', title: 'Copié', text: 'Tableau copié dans le presse-papiers (tabulé).'},
+  copy_refused: {kind: 'critical', title: 'Erreur copie',
+                 text: 'Le navigateur a refusé l’accès au presse-papiers (permission refusée).'},
+  copy_failed: {kind: 'critical', title: 'Erreur copie', text: 'Le tableau n’a pas pu être copié dans le presse-papiers.'},
 };
 
 const byId = id => document.getElementById(id);
@@ -17,8 +21,6 @@ const fields = {
   start: byId('start'),
   target: byId('target'),
 };
-
-const {TABLE_FILLED, TABLE_INVALID_BPM, TABLE_TOO_LARGE, COMPARISON_DONE, COMPARISON_INVALID} = OUTCOMES;
 
 // --- The core -------------------------------------------------------------
 
@@ -87,13 +89,17 @@ function showCoreFailure(error) {
 // typed meanwhile. Keys typed before have been kept and act now, as in the
 // window: Return computes, typing alone does not.
 let started = false;
+// The core once it has started: what the table's keys ask of it cannot wait,
+// since browsers let a page write the clipboard only while a key acts.
+let startedCore = null;
 
 async function startWith(loaded) {
   if (started) {
     return;
   }
   started = true;
-  const first = loaded.shiftTable(fields.bpm.defaultValue.trim(), fields.span.defaultValue);
+  startedCore = loaded;
+  const first = loaded.shiftTable(fields.bpm.defaultValue, fields.span.defaultValue);
   if (shownTable === '') {
     takeRows(first.text, first.baseRow);
   }
@@ -131,7 +137,7 @@ async function loadedCore() {
 const dialog = byId('message');
 let focusBeforeDialog = null;
 
-function showMessage([kind, title, text], detail = '') {
+function showMessage({kind, title, text}, detail = '') {
   dialog.className = kind;
   byId('message-title').textContent = title;
   byId('message-text').textContent = text;
@@ -250,12 +256,6 @@ function chooseAllRows() {
   }
 }
 
-// The chosen rows as "Copier le tableau" puts the table: its header line first.
-function chosenRowsText() {
-  const lines = shownTable.split('\n');
-  return [lines[0], ...lines.slice(chosen.first + 1, chosen.last + 2)].join('\n');
-}
-
 // Makes a table the shown one, as it stands in the page.
 function takeRows(tableText, baseRow) {
   chosen = {first: -1, last: -1, current: -1, anchor: -1};
@@ -302,7 +302,7 @@ tableArea.addEventListener('keydown', event => {
     chooseAllRows();
   } else if (command && event.key.toLowerCase() === 'c') {
     if (chosen.first >= 0) {
-      writeClipboard(chosenRowsText()).catch(showCopyFailure);
+      writeClipboard(startedCore.chosenRows(chosen.first, chosen.last)).catch(showCopyFailure);
     }
   } else if (event.key in SIDEWAYS && !event.altKey && !command) {
     tableArea.scrollLeft += SIDEWAYS[event.key] * tableArea.clientWidth / 4;
@@ -326,11 +326,12 @@ async function doCalcTable() {
   if (!loaded) {
     return;
   }
-  const result = loaded.shiftTable(fields.bpm.value.trim(), fields.span.value);
-  if (result.outcome === TABLE_INVALID_BPM) {
-    showMessage(MESSAGES.invalidBpm);
-  } else if (result.outcome === TABLE_FILLED || result.outcome === TABLE_TOO_LARGE) {
-    showRows(result.text, result.baseRow);
+  const answer = loaded.shiftTable(fields.bpm.value, fields.span.value);
+  if (answer.message) {
+    showMessage(MESSAGES[answer.message]);
+  }
+  if (answer.replaces) {
+    showRows(answer.text, answer.baseRow);
   }
 }
 
@@ -358,8 +359,7 @@ async function writeClipboard(text) {
 // description as a detail.
 function showCopyFailure(error) {
   const refused = error && error.name === 'NotAllowedError';
-  showMessage(['critical', 'Erreur copie', refused ? 'Le navigateur a refusé l’accès au presse-papiers (permission refusée).'
-                                                   : 'Le tableau n’a pas pu être copié dans le presse-papiers.'],
+  showMessage(refused ? MESSAGES.copy_refused : MESSAGES.copy_failed,
               error && error.message ? error.message : String(error));
 }
 
@@ -390,8 +390,8 @@ async function updateSpanArrows() {
     return;
   }
   const text = fields.span.value;
-  for (const [arrow, steps] of [[spanArrows.up, 1], [spanArrows.down, -1]]) {
-    const stuck = loaded.steppedSpan(text, steps) === text;
+  for (const [arrow, direction] of [[spanArrows.up, 1], [spanArrows.down, -1]]) {
+    const stuck = !loaded.spanArrowLive(text, direction);
     // An arrow that goes dim under the pointer hands the focus to the field.
     if (stuck && document.activeElement === arrow) {
       fields.span.focus();
@@ -420,13 +420,12 @@ async function doCalcDelta() {
   if (!loaded) {
     return;
   }
-  // An empty start field compares from the table's tempo.
-  const start = fields.start.value.trim() === '' ? fields.bpm.value : fields.start.value;
-  const result = loaded.comparison(start.trim(), fields.target.value.trim());
-  if (result.outcome === COMPARISON_INVALID) {
-    showMessage(MESSAGES.invalidPair);
-  } else if (result.outcome === COMPARISON_DONE && report.textContent !== result.text) {
-    report.textContent = result.text;
+  const answer = loaded.comparison(fields.start.value, fields.target.value, fields.bpm.value);
+  if (answer.message) {
+    showMessage(MESSAGES[answer.message]);
+  }
+  if (answer.replaces && report.textContent !== answer.text) {
+    report.textContent = answer.text;
   }
 }
 

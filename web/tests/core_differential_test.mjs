@@ -20,7 +20,7 @@ const env = name => {
   return value;
 };
 const site = env('TEMPOLIFT_SITE');
-const {OUTCOMES, bindCore} = require(join(site, 'core.js'));
+const {bindCore} = require(join(site, 'core.js'));
 const createTempoliftCore = require(join(site, 'tempolift_core.js'));
 const core = bindCore(await createTempoliftCore({wasmBinary: readFileSync(join(site, 'tempolift_core.wasm'))}));
 
@@ -94,7 +94,7 @@ function nativeAnswers(calls) {
   assert.equal(run.status, 0, run.stderr);
   const fields = run.stdout.split('\0');
   return calls.map((_, index) => ({
-    outcome: Number(fields[3 * index]),
+    outcome: fields[3 * index],
     text: fields[3 * index + 1],
     baseRow: Number(fields[3 * index + 2]),
   }));
@@ -105,9 +105,9 @@ function webAnswer([func, first, second]) {
     case 'table':
       return core.shiftTable(first, second);
     case 'comparison':
-      return core.comparison(first, second);
+      return core.comparison(first, second, '');
     default:
-      return {outcome: 0, text: core.steppedSpan(first, Number(second))};
+      return {outcome: '', text: core.steppedSpan(first, Number(second))};
   }
 }
 
@@ -182,7 +182,7 @@ test('the golden tables: the page\'s table is the command line\'s report', () =>
     ['128', '170', 'table_128_span170.txt'], ['1e300', '12', 'table_1e300_span12.txt']];
   for (const [bpm, span, name] of cases) {
     const {outcome, text} = core.shiftTable(bpm, span);
-    assert.equal(outcome, OUTCOMES.TABLE_FILLED, name);
+    assert.equal(outcome, 'filled', name);
     assert.equal(`${text}\n`, golden(name), name);
   }
 });
@@ -191,8 +191,8 @@ test('the golden comparisons: the page\'s report has the command line\'s numbers
   const cases = [['128', '170', 'delta_128_170.txt'], ['128', '170.5', 'delta_128_170.5.txt'], ['140', '140', 'delta_equal.txt'],
     ['1', '1.6339154532410998', 'delta_tie_8.5.txt'], ['1', '0.4857659705768029', 'delta_tie_-12.5.txt']];
   for (const [start, target, name] of cases) {
-    const {outcome, text} = core.comparison(start, target);
-    assert.equal(outcome, OUTCOMES.COMPARISON_DONE, name);
+    const {outcome, text} = core.comparison(start, target, '');
+    assert.equal(outcome, 'done', name);
     assertSameComparison(text, golden(name), name);
   }
 });
@@ -204,13 +204,13 @@ test('random tables and comparisons: the page shows what the native program prin
     const bpm = tempo();
     const span = String(below(49));
     const {outcome, text} = core.shiftTable(bpm, span);
-    assert.equal(outcome, OUTCOMES.TABLE_FILLED, bpm);
+    assert.equal(outcome, 'filled', bpm);
     assert.equal(`${text}\n`, program(bpm, span), `${bpm} ${span}`);
   }
   for (let i = 0; i < 150; ++i) {
     const [start, target] = [tempo(), tempo()];
-    const {outcome, text} = core.comparison(start, target);
-    assert.equal(outcome, OUTCOMES.COMPARISON_DONE, `${start} ${target}`);
+    const {outcome, text} = core.comparison(start, target, '');
+    assert.equal(outcome, 'done', `${start} ${target}`);
     assertSameComparison(text, program(start, target, '--delta'), `${start} ${target}`);
   }
 });

@@ -59,11 +59,11 @@ TAB_ORDER = ["bpm", "span", "calculate-table", "shift-table", "copy", "start", "
 
 
 def native(*calls):
-    """What the native build of the binding answers: (outcome, text, base row) for each call."""
+    """What the native build of the binding answers: (outcome's name, text, base row) for each call."""
     request = "".join(f"{function}\0{first}\0{second}\0" for function, first, second in calls)
     run = subprocess.run([BINDING_DRIVER], input=request.encode(), capture_output=True, check=True)
     fields = run.stdout.decode().split("\0")
-    return [(int(fields[3 * i]), fields[3 * i + 1], int(fields[3 * i + 2])) for i in range(len(calls))]
+    return [(fields[3 * i], fields[3 * i + 1], int(fields[3 * i + 2])) for i in range(len(calls))]
 
 
 def native_table(bpm, span):
