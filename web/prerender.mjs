@@ -1,31 +1,63 @@
-// Writes the site's index.html: the page with the table and the report that
-// the core gives for its fields' first values, so that they stand in its
-// first paint, before any script has run; the page's scripts then take over.
+// Writes the site's files that come from the core: index.html with the
+// core's texts (calc/texts.hpp), the table and the report that the core
+// gives for its fields' first values, so that they stand in its first paint
+// before any script has run, and the texts page.js shows; and the manifest
+// with the core's texts. The page's scripts then take over.
 //
-//   node prerender.mjs SOURCE_HTML SITE_DIR    (after the core and core.js are in SITE_DIR)
+//   node prerender.mjs SOURCE_DIR SITE_DIR PAGE_TEXTS
+//
+// SOURCE_DIR holds index.html, manifest.webmanifest and page.js as written;
+// SITE_DIR the core and core.js already; PAGE_TEXTS is the program that
+// prints the core's texts (web/page_texts.cpp). In the sources,
+// {{text.NAME}} stands for the text of that name.
 import assert from 'node:assert/strict';
+import {execFileSync} from 'node:child_process';
 import {readFileSync, writeFileSync} from 'node:fs';
 import {createRequire} from 'node:module';
 import {join} from 'node:path';
 
-const [source, site] = process.argv.slice(2);
+const [source, site, pageTexts] = process.argv.slice(2);
 const require = createRequire(import.meta.url);
 const {bindCore, escapeMarkup, tableRows, tableRowsMarkup} = require(join(site, 'core.js'));
 const createTempoliftCore = require(join(site, 'tempolift_core.js'));
 const core = bindCore(await createTempoliftCore({wasmBinary: readFileSync(join(site, 'tempolift_core.wasm'))}));
+const {texts, messages} = JSON.parse(execFileSync(process.execPath, [pageTexts], {encoding: 'utf8'}));
 
-let page = readFileSync(source, 'utf8');
+// The file with each {{text.NAME}} replaced by its text, escaped as the
+// file needs it; a name the core does not know stops the build.
+function withTexts(name, escape) {
+  return readFileSync(join(source, name), 'utf8').replace(/\{\{text\.(\w+)\}\}/g, (_, text) => {
+    assert.ok(Object.hasOwn(texts, text), `${name}: the core has no text named ${text}`);
+    return escape(texts[text]);
+  });
+}
+const inMarkup = text => escapeMarkup(text).replace(/"/g, '&quot;');
+const inJson = text => JSON.stringify(text).slice(1, -1);
+
+let page = withTexts('index.html', inMarkup);
 const value = id => page.match(new RegExp(`id="${id}"[^>]* value="([^"]*)"`))[1];
-// Each place to fill stands once in the page, empty.
-const fill = (empty, filled) => {
-  assert.equal(page.split(empty).length, 2, `${source}: no single ${empty}`);
-  page = page.replace(empty, () => filled);
+// Each place to fill stands once in the page.
+const fill = (place, filled) => {
+  assert.equal(page.split(place).length, 2, `index.html: no single ${place}`);
+  page = page.replace(place, () => filled);
 };
 
 const table = core.shiftTable(value('bpm'), value('span'));
 assert.equal(table.outcome, 'filled', 'the first table');
 const comparison = core.comparison(value('start'), value('target'), value('bpm'));
 assert.equal(comparison.outcome, 'done', 'the first comparison');
-fill('<tbody id="rows"></tbody>', `<tbody id="rows">${tableRowsMarkup(tableRows(table.text), table.baseRow)}</tbody>`);
-fill('aria-label="Résultat"></pre>', `aria-label="Résultat">${escapeMarkup(comparison.text)}</pre>`);
+fill('{{first_table}}', tableRowsMarkup(tableRows(table.text), table.baseRow));
+fill('{{first_report}}', escapeMarkup(comparison.text));
+
+// page.js names the texts it shows TEXTS.NAME, and shows message boxes by
+// the names the core gives them: those texts and every message, as JSON
+// that no "</script>" can end early.
+const scriptTexts = Object.fromEntries([...readFileSync(join(source, 'page.js'), 'utf8').matchAll(/\bTEXTS\.(\w+)/g)]
+  .map(([, text]) => {
+    assert.ok(Object.hasOwn(texts, text), `page.js: the core has no text named ${text}`);
+    return [text, texts[text]];
+  }));
+fill('{{page_script_texts}}', JSON.stringify({texts: scriptTexts, messages}).replace(/</g, '\\u003c'));
+assert.ok(!page.includes('{{'), 'index.html: a place left unfilled');
 writeFileSync(join(site, 'index.html'), page);
+writeFileSync(join(site, 'manifest.webmanifest'), withTexts('manifest.webmanifest', inJson));

@@ -4,17 +4,15 @@
 // core and the screen.
 'use strict';
 
-// The message boxes, by the names the core gives them: kind, title, text.
-const MESSAGES = {
-  invalid_bpm: {kind: 'critical', title: 'BPM invalide', text: 'Entre un BPM positif (ex: 128 ou 172.5).'},
-  invalid_pair: {kind: 'critical', title: 'Entrées invalides', text: 'Entre deux BPM positifs (ex: 128 et 170).'},
-  copied: {kind: 'information', title: 'Copié', text: 'Tableau copié dans le presse-papiers (tabulé).'},
-  copy_refused: {kind: 'critical', title: 'Erreur copie',
-                 text: 'Le navigateur a refusé l’accès au presse-papiers (permission refusée).'},
-  copy_failed: {kind: 'critical', title: 'Erreur copie', text: 'Le tableau n’a pas pu être copié dans le presse-papiers.'},
-};
-
 const byId = id => document.getElementById(id);
+
+// The core's texts (calc/texts.hpp) that this file shows, each a property
+// of TEXTS under its name, and its message boxes by name (kind, title,
+// text): the build writes them into the page (web/prerender.mjs), finding
+// here the names used. %1 in a text stands for what goes in.
+const {texts: TEXTS, messages: MESSAGES} = JSON.parse(byId('texts').textContent);
+const filled = (text, part) => text.replace('%1', () => part);
+
 const fields = {
   bpm: byId('bpm'),
   span: byId('span'),
@@ -33,8 +31,7 @@ class CoreFailure extends Error {
   }
 }
 const CORE_FILE = 'tempolift_core.wasm';
-const unreachable = file => navigator.onLine === false ? 'pas de connexion au réseau'
-                                                       : `le fichier ${file} est injoignable`;
+const unreachable = file => navigator.onLine === false ? TEXTS.no_network : filled(TEXTS.file_unreachable, file);
 
 // The core's file, fetched and compiled here rather than by emscripten's
 // glue, so that each failure is told apart and none is left uncaught.
@@ -47,7 +44,7 @@ function instantiateCore(imports) {
     return (streaming ? WebAssembly.instantiateStreaming(response, imports)
                       : response.arrayBuffer().then(bytes => WebAssembly.instantiate(bytes, imports)))
       .catch(error => {
-        throw new CoreFailure(`le fichier ${CORE_FILE} est illisible`, error.message);
+        throw new CoreFailure(filled(TEXTS.file_unreadable, CORE_FILE), error.message);
       });
   }, error => {
     throw new CoreFailure(unreachable(CORE_FILE), error.message);
@@ -59,7 +56,7 @@ function loadCore() {
     return Promise.reject(new CoreFailure(unreachable('tempolift_core.js'), ''));
   }
   if (typeof WebAssembly !== 'object') {
-    return Promise.reject(new CoreFailure('ce navigateur n’exécute pas WebAssembly', ''));
+    return Promise.reject(new CoreFailure(TEXTS.no_webassembly, ''));
   }
   return new Promise((resolve, reject) => {
     createTempoliftCore({
@@ -78,9 +75,9 @@ let reportBeforeFailure = null;
 
 function showCoreFailure(error) {
   const [cause, detail] = error instanceof CoreFailure ? [error.message, error.detail]
-                                                       : ['le calcul s’est arrêté', String(error)];
+                                                       : [TEXTS.calculation_stopped, String(error)];
   reportBeforeFailure ??= report.textContent;
-  report.textContent = `(le calcul n’a pas pu démarrer : ${cause})` + (detail ? `\nDétail : ${detail}` : '');
+  report.textContent = filled(TEXTS.core_failure, cause) + (detail ? `\n${filled(TEXTS.failure_detail, detail)}` : '');
 }
 
 // The page stands as the build wrote it, with the core's first table and
@@ -141,7 +138,7 @@ function showMessage({kind, title, text}, detail = '') {
   dialog.className = kind;
   byId('message-title').textContent = title;
   byId('message-text').textContent = text;
-  byId('message-detail').textContent = detail ? `Détail : ${detail}` : '';
+  byId('message-detail').textContent = detail ? filled(TEXTS.failure_detail, detail) : '';
   // Two answers in a row (Return pressed twice while the core loads) share one dialog.
   if (!dialog.open) {
     focusBeforeDialog = document.activeElement;
@@ -351,7 +348,7 @@ async function writeClipboard(text) {
   const copied = document.execCommand('copy');
   holder.remove();
   if (!copied) {
-    throw new DOMException('document.execCommand(\'copy\') a échoué.', 'NotAllowedError');
+    throw new DOMException(TEXTS.copy_command_failed, 'NotAllowedError');
   }
 }
 
