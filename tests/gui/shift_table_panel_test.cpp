@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include "gui/comparison_panel.hpp"
+#include "gui/palette.hpp"
 #include "gui/result_area.hpp"
 #include "gui/shift_table_model.hpp"
 #include "gui/shift_table_panel.hpp"
@@ -35,7 +36,7 @@ TEST_F(ShiftTablePanelTest, StartsWithTheDefaultTableAndARedBaseRow)
     for (int row = 0; row < model.rowCount(); ++row) {
         const QVariant colour = model.data(model.index(row, 2), Qt::ForegroundRole);
         if (row == 12) {
-            EXPECT_EQ(colour.value<QColor>(), QColor("#ff5252"));
+            EXPECT_EQ(colour.value<QColor>(), QColor(QLatin1String(palette::base_row)));
         } else {
             EXPECT_FALSE(colour.isValid()) << row;
         }
@@ -54,7 +55,7 @@ TEST_F(ShiftTablePanelTest, OnlyTheRowForZeroIsRedWhateverTheSpan)
         for (int row = 0; row < model.rowCount(); ++row) {
             const QVariant colour = model.data(model.index(row, 0), Qt::ForegroundRole);
             if (row == span) {
-                EXPECT_EQ(colour.value<QColor>(), QColor("#ff5252")) << span;
+                EXPECT_EQ(colour.value<QColor>(), QColor(QLatin1String(palette::base_row))) << span;
             } else {
                 EXPECT_FALSE(colour.isValid()) << span << ": row " << row;
             }

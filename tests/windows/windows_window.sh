@@ -1,8 +1,8 @@
 #!/bin/sh
 # The Windows program's window under wine ($WINE, in the prefix $WINEPREFIX),
-# on an X server of our own: its entries show their text (#eee, the entries'
-# colour alone) whatever fonts the prefix has, and it carries the program's
-# icon. Pictures of the window, its "Copié" box and the context menu of
+# on an X server of our own: its entries show their text (in field_text, the
+# entries' colour alone) whatever fonts the prefix has, and it carries the
+# program's icon. Pictures of the window, its "Copié" box and the context menu of
 # "Base BPM" are kept for the eye.
 #
 # windows_window.sh PROGRAM_DIR X11_WINDOW_TOOL ICON_PNG SCREENSHOT_PREFIX
@@ -20,7 +20,7 @@ app_pid=$!
 sleep 2  # let the first paint land before the screenshot
 "$tool" shot "$shots-window.png" "$title" || { fail "no screenshot"; exit 1; }
 # "128", "12", "128" and "170": a few hundred pixels in the entries' colour.
-entry_text=$("$tool" pixels "$shots-window.png" "#eeeeee")
+entry_text=$("$tool" pixels "$shots-window.png" "$(colour field_text)")
 [ "$entry_text" -gt 20 ] || fail "the entries show no text ($entry_text pixels of it)"
 "$tool" icon "$title" "$icon" >/dev/null || fail "the window does not carry the program's icon"
 

@@ -58,6 +58,17 @@ HEADINGS = ["Δ st", "ratio", "pitch %", "BPM"]
 TAB_ORDER = ["bpm", "span", "calculate-table", "shift-table", "copy", "start", "target", "calculate-delta", "report"]
 
 
+def colour(name):
+    """A colour of the window and the page, from the list both are made from,
+    as the browser's computed styles write it: rgb(r, g, b)."""
+    for line in (pathlib.Path(__file__).resolve().parents[2] / "resources" / "colours.txt").read_text().splitlines():
+        if line[:1].isalpha() and line.split()[0] == name:
+            digits = line.split()[1][1:]
+            digits = digits if len(digits) == 6 else "".join(digit * 2 for digit in digits)
+            return "rgb({}, {}, {})".format(*(int(digits[i:i + 2], 16) for i in (0, 2, 4)))
+    raise KeyError(name)
+
+
 def native(*calls):
     """What the native build of the binding answers: (outcome's name, text, base row) for each call."""
     request = "".join(f"{function}\0{first}\0{second}\0" for function, first, second in calls)
@@ -247,7 +258,7 @@ class PageTest(BrowserTest):
         # The red row is the one for 0 semitones, in the middle of the view.
         base = self.base_row_place()
         self.assertEqual(base["first"], "0")
-        self.assertEqual(base["colour"], "rgb(255, 82, 82)")
+        self.assertEqual(base["colour"], colour("base_row"))
         self.assertLessEqual(abs(base["above"] - base["below"]), 1, base)
         self.assertEqual(self.script("return document.querySelectorAll('#rows tr.base').length"), 1)
 
@@ -400,7 +411,7 @@ class PageTest(BrowserTest):
         # The chosen rows are the window's selection colours: dark on light blue.
         colours = self.script("const s = getComputedStyle(document.querySelector('#rows tr[aria-selected=\"true\"] td'));"
                               "return [s.backgroundColor, s.color]")
-        self.assertEqual(colours, ["rgb(77, 163, 255)", "rgb(0, 0, 0)"])
+        self.assertEqual(colours, [colour("selection"), colour("selection_text")])
         # A refill chooses nothing.
         self.element("calculate-table").click()
         self.wait_for(lambda: self.chosen_rows() == [], "a table with no row chosen")
@@ -482,7 +493,7 @@ class PageTest(BrowserTest):
             style = self.script("const f = document.activeElement; "
                                 "const s = getComputedStyle(f.closest('.table-area') || f); return [s.outlineStyle, s.outlineColor]")
             self.assertNotEqual(style[0], "none", f"no focus ring on {order[-1]}")
-            self.assertEqual(style[1], "rgb(77, 163, 255)", order[-1])
+            self.assertEqual(style[1], colour("focus"), order[-1])
         self.assertEqual(order, TAB_ORDER)
         # Space presses the focused button; Return closes the dialog.
         self.element("copy").click()
@@ -634,7 +645,7 @@ class PageTest(BrowserTest):
         self.open_page()
         page = self.script("return [getComputedStyle(document.documentElement).backgroundColor,"
                            "        getComputedStyle(document.body).color]")
-        self.assertEqual(page, ["rgb(0, 0, 0)", "rgb(230, 230, 230)"])
+        self.assertEqual(page, [colour("background"), colour("text")])
 
     @only_chromium("every request made, installability")
     def test_only_its_own_origin_and_installable(self):
