@@ -374,6 +374,26 @@ class PageTest(BrowserTest):
         self.wait_for(lambda: self.shown_table() == "semitones\tratio\tpitch%\tbpm", "an empty table")
         self.assertIsNone(self.dialog())
 
+    def test_window_colours_of_buttons_and_signs(self):
+        # A button under the pointer has the window's hover colour, and a
+        # message's sign the window's own colour for its kind of message.
+        button = self.element("calculate-table")
+        background = "return getComputedStyle(arguments[0]).backgroundColor"
+        self.assertEqual(self.script(background, button), colour("button"))
+        webdriver.ActionChains(self.browser).move_to_element(button).perform()
+        self.wait_for(lambda: self.script(background, button) == colour("button_hover"), "the hover colour")
+        webdriver.ActionChains(self.browser).move_to_element(self.element("report")).perform()
+        sign = "return getComputedStyle(document.getElementById('message-title'), '::before').color"
+        self.retype("bpm", "0")
+        self.keys(Keys.ENTER)
+        self.wait_for(lambda: self.dialog() is not None, "the dialog")
+        self.assertEqual(self.script(sign), colour("error_sign"))
+        self.close_dialog()
+        self.element("copy").click()
+        self.wait_for(lambda: self.dialog() is not None, "the dialog")
+        self.assertEqual(self.script(sign), colour("text"))
+        self.close_dialog()
+
     def test_copy(self):
         self.retype("bpm", "174")
         self.retype("span", "5")
