@@ -103,34 +103,6 @@ TempoComparison compare_tempos(std::string_view start_text, std::string_view tar
     return {ComparisonOutcome::done, window_comparison_text(*start, *target, details)};
 }
 
-std::string_view outcome_name(TableOutcome outcome)
-{
-    switch (outcome) {
-    case TableOutcome::filled:
-        return "filled";
-    case TableOutcome::invalid_bpm:
-        return "invalid_bpm";
-    case TableOutcome::span_unread:
-        return "span_unread";
-    case TableOutcome::too_large:
-        return "too_large";
-    }
-    return {};
-}
-
-std::string_view outcome_name(ComparisonOutcome outcome)
-{
-    switch (outcome) {
-    case ComparisonOutcome::done:
-        return "done";
-    case ComparisonOutcome::invalid:
-        return "invalid";
-    case ComparisonOutcome::out_of_range:
-        return "out_of_range";
-    }
-    return {};
-}
-
 std::string stepped_span_text(std::string_view text, int steps)
 {
     // The step is taken from the shown value, and the result held into the

@@ -76,10 +76,6 @@ struct TempoComparison {
 TempoComparison compare_tempos(std::string_view start_text, std::string_view target_text,
                                std::string_view table_bpm_text);
 
-// The outcomes by name, as the page's binding reports them.
-std::string_view outcome_name(TableOutcome outcome);
-std::string_view outcome_name(ComparisonOutcome outcome);
-
 // --- The span field's arrows ---------------------------------------------------
 
 // The arrows step by 1 between these; typed values are not held to them (0,

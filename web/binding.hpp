@@ -2,21 +2,21 @@
 
 // The web page's binding of the core: the window's handlers as C functions
 // over the fields' texts, deciding as calc/decisions decides for the window.
-// Each call leaves its answer, which the functions at the end read back
-// until the next call; every text is UTF-8.
+// Each call leaves its answer, which tempolift_message, tempolift_text and
+// tempolift_base_row read back until the next call; every text is UTF-8.
 
 extern "C" {
 
-// Refills the shift table from the "Base BPM" and span texts. When the
-// answer replaces the shown table, its text is the new table as the
-// clipboard takes it: the header line, then each row's four cells, tab
-// separated, lines joined by line feeds with none after the last.
-void tempolift_shift_table(const char* bpm_text, const char* span_text);
+// Refills the shift table from the "Base BPM" and span texts; 1 when the
+// answer's text replaces the shown table: the new table as the clipboard
+// takes it, the header line, then each row's four cells, tab separated,
+// lines joined by line feeds with none after the last.
+int tempolift_shift_table(const char* bpm_text, const char* span_text);
 
 // The comparison of the start and target texts (of the table's tempo text
-// when the start field is empty); its text is the window's twelve-line
-// report.
-void tempolift_comparison(const char* start_text, const char* target_text, const char* table_bpm_text);
+// when the start field is empty); 1 when the answer's text, the window's
+// twelve-line report, replaces the shown one.
+int tempolift_comparison(const char* start_text, const char* target_text, const char* table_bpm_text);
 
 // The text is the copy of rows first to last (both included) of the table
 // last shown, under the header line, as Ctrl+C in the table copies them.
@@ -29,13 +29,11 @@ void tempolift_stepped_span(const char* span_text, int steps);
 // 1 when the span field's up arrow (direction 1) or down arrow (-1) is live.
 int tempolift_span_arrow_live(const char* span_text, int direction);
 
-// The last answer: the name of its outcome ("filled", "invalid_bpm"...; ""
-// for the calls that have none), the name of the message box to show (""
-// for none; calc/texts names them), whether its text takes the place of the
-// shown table or report (1) or not (0), and its text, NUL-terminated.
-const char* tempolift_outcome();
+// The name of the message box the last table or comparison shows (calc/texts
+// names them), "" for none.
 const char* tempolift_message();
-int tempolift_replaces();
+
+// The last answer's text, NUL-terminated.
 const char* tempolift_text();
 
 // The place among the rows of the table last shown of the row for 0

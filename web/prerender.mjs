@@ -50,9 +50,9 @@ const fill = (place, filled) => {
 };
 
 const table = core.shiftTable(value('bpm'), value('span'));
-assert.equal(table.outcome, 'filled', 'the first table');
+assert.ok(table.replaces && table.baseRow >= 0, 'the first table');
 const comparison = core.comparison(value('start'), value('target'), value('bpm'));
-assert.equal(comparison.outcome, 'done', 'the first comparison');
+assert.ok(comparison.replaces, 'the first comparison');
 fill('{{first_table}}', tableRowsMarkup(tableRows(table.text), table.baseRow));
 fill('{{first_report}}', escapeMarkup(comparison.text));
 

@@ -4,9 +4,8 @@
 
 // Texts go in through the core's heap, since a pasted text may be larger
 // than its stack. A table or a comparison answers with what the core
-// decided: its outcome's name, the name of the message box to show (or ''),
-// whether its text replaces the shown table or report, the text, and the
-// table's red row.
+// decided: the name of the message box to show (or ''), whether its text
+// replaces the shown table or report, the text, and the table's red row.
 function bindCore(module) {
   const call = (func, texts, ...numbers) => {
     const pointers = texts.map(text => {
@@ -22,23 +21,16 @@ function bindCore(module) {
     }
   };
   const text = () => module.UTF8ToString(module._tempolift_text());
-  const answer = () => ({
-    outcome: module.UTF8ToString(module._tempolift_outcome()),
+  const answer = replaces => ({
     message: module.UTF8ToString(module._tempolift_message()),
-    replaces: module._tempolift_replaces() === 1,
+    replaces: replaces === 1,
     text: text(),
     baseRow: module._tempolift_base_row(),
   });
   return {
-    shiftTable: (bpm, span) => {
-      call(module._tempolift_shift_table, [bpm, span]);
-      return answer();
-    },
+    shiftTable: (bpm, span) => answer(call(module._tempolift_shift_table, [bpm, span])),
     // An empty start field compares from the table's tempo.
-    comparison: (start, target, tableBpm) => {
-      call(module._tempolift_comparison, [start, target, tableBpm]);
-      return answer();
-    },
+    comparison: (start, target, tableBpm) => answer(call(module._tempolift_comparison, [start, target, tableBpm])),
     // The copy of the shown table's rows first to last, under its header line.
     chosenRows: (first, last) => {
       module._tempolift_chosen_rows(first, last);

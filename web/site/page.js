@@ -318,18 +318,24 @@ rowsBody.addEventListener('click', event => {
   }
 });
 
-async function doCalcTable() {
+// An action's answer from the core, once it is there: the message box it
+// names, and what replaces the shown table or report, shown.
+async function act(ask, show) {
   const loaded = await loadedCore();
   if (!loaded) {
     return;
   }
-  const answer = loaded.shiftTable(fields.bpm.value, fields.span.value);
+  const answer = ask(loaded);
   if (answer.message) {
     showMessage(MESSAGES[answer.message]);
   }
   if (answer.replaces) {
-    showRows(answer.text, answer.baseRow);
+    show(answer);
   }
+}
+
+function doCalcTable() {
+  act(loaded => loaded.shiftTable(fields.bpm.value, fields.span.value), answer => showRows(answer.text, answer.baseRow));
 }
 
 async function writeClipboard(text) {
@@ -412,18 +418,12 @@ spanArrows.down.addEventListener('click', () => stepSpan(-1));
 
 // --- Comparison -----------------------------------------------------------
 
-async function doCalcDelta() {
-  const loaded = await loadedCore();
-  if (!loaded) {
-    return;
-  }
-  const answer = loaded.comparison(fields.start.value, fields.target.value, fields.bpm.value);
-  if (answer.message) {
-    showMessage(MESSAGES[answer.message]);
-  }
-  if (answer.replaces && report.textContent !== answer.text) {
-    report.textContent = answer.text;
-  }
+function doCalcDelta() {
+  act(loaded => loaded.comparison(fields.start.value, fields.target.value, fields.bpm.value), answer => {
+    if (report.textContent !== answer.text) {
+      report.textContent = answer.text;
+    }
+  });
 }
 
 // --- Wiring and start ----------------------------------------------------

@@ -70,19 +70,21 @@ def colour(name):
 
 
 def native(*calls):
-    """What the native build of the binding answers: (outcome's name, text, base row) for each call."""
+    """What the native build of the binding answers: (whether its text replaces what is shown, the
+    message's name, text, base row) for each call."""
     request = "".join(f"{function}\0{first}\0{second}\0" for function, first, second in calls)
     run = subprocess.run([BINDING_DRIVER], input=request.encode(), capture_output=True, check=True)
     fields = run.stdout.decode().split("\0")
-    return [(fields[3 * i], fields[3 * i + 1], int(fields[3 * i + 2])) for i in range(len(calls))]
+    return [(fields[4 * i] == "1", fields[4 * i + 1], fields[4 * i + 2], int(fields[4 * i + 3]))
+            for i in range(len(calls))]
 
 
 def native_table(bpm, span):
-    return native(("table", bpm, span))[0][1]
+    return native(("table", bpm, span))[0][2]
 
 
 def native_report(start, target):
-    return native(("comparison", start, target))[0][1]
+    return native(("comparison", start, target))[0][2]
 
 
 class BrowserTest(unittest.TestCase):
@@ -385,14 +387,12 @@ class PageTest(BrowserTest):
         webdriver.ActionChains(self.browser).move_to_element(self.element("report")).perform()
         sign = "return getComputedStyle(document.getElementById('message-title'), '::before').color"
         self.retype("bpm", "0")
-        self.keys(Keys.ENTER)
-        self.wait_for(lambda: self.dialog() is not None, "the dialog")
-        self.assertEqual(self.script(sign), colour("error_sign"))
-        self.close_dialog()
-        self.element("copy").click()
-        self.wait_for(lambda: self.dialog() is not None, "the dialog")
-        self.assertEqual(self.script(sign), colour("text"))
-        self.close_dialog()
+        for open_dialog, sign_colour in [(lambda: self.keys(Keys.ENTER), "error_sign"),
+                                         (lambda: self.element("copy").click(), "text")]:
+            open_dialog()
+            self.wait_for(lambda: self.dialog() is not None, "the dialog")
+            self.assertEqual(self.script(sign), colour(sign_colour), sign_colour)
+            self.close_dialog()
 
     def test_copy(self):
         self.retype("bpm", "174")
