@@ -1,7 +1,6 @@
 #include "comparison_panel.hpp"
 
 #include <QBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -9,7 +8,6 @@
 #include "calc/texts.hpp"
 #include "controls.hpp"
 #include "message_box.hpp"
-#include "palette.hpp"
 #include "result_area.hpp"
 
 namespace tempolift {
@@ -25,24 +23,9 @@ ComparisonPanel::ComparisonPanel(const QLineEdit* table_bpm, QWidget* parent)
     // of its own, so that it is not heard twice.
     result_area_->setAccessibleName(QString::fromUtf8(text_named("report_name")));
 
-    auto* controls = new QHBoxLayout;
-    controls->setSpacing(0);
-    controls->addWidget(make_field_label(text_named("start_label"), start_entry_, this));
-    controls->addSpacing(8);
-    controls->addWidget(start_entry_);
-    controls->addSpacing(18);
-    controls->addWidget(make_field_label(text_named("target_label"), target_entry_, this));
-    controls->addSpacing(8);
-    controls->addWidget(target_entry_);
-    controls->addSpacing(18);
-    controls->addWidget(calc_button_);
-    controls->addStretch(1);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(palette::frame_margins);
-    layout->setSpacing(0);
-    layout->addLayout(controls);
-    layout->addSpacing(10);
+    QVBoxLayout* layout = lay_out_panel(
+        this, {{text_named("start_label"), start_entry_, 0}, {text_named("target_label"), target_entry_, 18}},
+        calc_button_);
     layout->addWidget(result_area_, 1);
 
     const auto calc_delta = [this] {

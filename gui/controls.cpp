@@ -1,6 +1,7 @@
 #include "controls.hpp"
 
 #include <QAbstractScrollArea>
+#include <QBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollBar>
@@ -34,13 +35,32 @@ void set_width_in_characters(QWidget* field, int characters)
     field->setFixedWidth(field->fontMetrics().horizontalAdvance(QLatin1Char('0')) * characters + padding);
 }
 
-QLabel* make_field_label(std::string_view text, QWidget* field, QWidget* parent)
+QVBoxLayout* lay_out_panel(QWidget* panel, std::initializer_list<LabelledField> fields, QPushButton* button)
 {
-    auto* label = new QLabel(QString::fromUtf8(text), parent);
-    label->setBuddy(field);
-    // The access key's & is no part of the name.
-    field->setAccessibleName(QString::fromStdString(without_access_key(text)));
-    return label;
+    auto* controls = new QHBoxLayout;
+    controls->setSpacing(0);
+    for (const LabelledField& labelled : fields) {
+        auto* label = new QLabel(QString::fromUtf8(labelled.label), panel);
+        label->setBuddy(labelled.field);
+        // The access key's & is no part of the name.
+        labelled.field->setAccessibleName(QString::fromStdString(without_access_key(labelled.label)));
+        if (labelled.gap > 0) {
+            controls->addSpacing(labelled.gap);
+        }
+        controls->addWidget(label);
+        controls->addSpacing(8);
+        controls->addWidget(labelled.field);
+    }
+    controls->addSpacing(18);
+    controls->addWidget(button);
+    controls->addStretch(1);  // extra width goes after the button
+
+    auto* layout = new QVBoxLayout(panel);
+    layout->setContentsMargins(palette::frame_margins);
+    layout->setSpacing(0);
+    layout->addLayout(controls);
+    layout->addSpacing(10);
+    return layout;
 }
 
 void name_scroll_area_parts(QAbstractScrollArea* area, std::string_view whose)

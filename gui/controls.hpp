@@ -1,12 +1,13 @@
 #pragma once
 
 #include <QString>
+#include <initializer_list>
 #include <string_view>
 
 class QAbstractScrollArea;
-class QLabel;
 class QLineEdit;
 class QPushButton;
+class QVBoxLayout;
 class QWidget;
 
 namespace tempolift {
@@ -23,10 +24,21 @@ QLineEdit* make_entry(const QString& text, QWidget* parent);
 // the entries and the span box are sized.
 void set_width_in_characters(QWidget* field, int characters);
 
-// The label before a field, with a text of the core's list; screen readers
-// name the field by it. Its & marks the access key that takes the keyboard
-// to the field.
-QLabel* make_field_label(std::string_view text, QWidget* field, QWidget* parent);
+// A field of a panel's row of controls, after its label: a text of the
+// core's list, by which screen readers name the field, its & marking the
+// access key that takes the keyboard to the field. gap pixels stand before
+// the label.
+struct LabelledField {
+    std::string_view label;
+    QWidget* field;
+    int gap;
+};
+
+// Lays a panel out as both are: the row of controls at the top (each field
+// after its label, 8 pixels between them, then the button 18 pixels on, and
+// the width left over after it), 10 pixels, then what the panel adds below
+// to the layout returned. Inside the frame's margins.
+QVBoxLayout* lay_out_panel(QWidget* panel, std::initializer_list<LabelledField> fields, QPushButton* button);
 
 // Names for screen readers the parts Qt gives a scroll area of its own: the
 // visible area and the holders of its two scroll bars, which they would

@@ -3,7 +3,6 @@
 #include <QClipboard>
 #include <QBoxLayout>
 #include <QGuiApplication>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QWidgetItem>
@@ -56,24 +55,9 @@ ShiftTablePanel::ShiftTablePanel(QWidget* parent)
     // announces on the way in; the table inside has a name of its own.
     table_view_->setAccessibleName(QString::fromUtf8(text_named("table_name")));
 
-    auto* controls = new QHBoxLayout;
-    controls->setSpacing(0);
-    controls->addWidget(make_field_label(text_named("bpm_label"), bpm_entry_, this));
-    controls->addSpacing(8);
-    controls->addWidget(bpm_entry_);
-    controls->addSpacing(24);
-    controls->addWidget(make_field_label(text_named("span_label"), span_box_, this));
-    controls->addSpacing(8);
-    controls->addWidget(span_box_);
-    controls->addSpacing(18);
-    controls->addWidget(calc_button_);
-    controls->addStretch(1);  // extra width goes after the button
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(palette::frame_margins);
-    layout->setSpacing(0);
-    layout->addLayout(controls);
-    layout->addSpacing(10);
+    QVBoxLayout* layout =
+        lay_out_panel(this, {{text_named("bpm_label"), bpm_entry_, 0}, {text_named("span_label"), span_box_, 24}},
+                      calc_button_);
     layout->addItem(new TableSlot(table_view_));
     layout->setStretch(layout->count() - 1, 1);
     layout->addSpacing(8);
