@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string_view>
+#include <utility>
+
 #include "calc/texts.hpp"
 
 namespace tempolift {
@@ -7,12 +10,10 @@ namespace {
 
 TEST(TextsTest, WithoutAccessKeyLeavesOutTheMarksAlone)
 {
-    const struct {
-        std::string_view text;
-        std::string_view shown;
-    } cases[] = {
+    // Each text, and the text shown without the marks.
+    const std::pair<std::string_view, std::string_view> cases[] = {
         {"&Base BPM", "Base BPM"},
-        {"Ca&lculer Δ", "Calculer Δ"},      // the mark before a letter after others
+        {"Ca&lculer Δ", "Calculer Δ"},        // the mark before a letter after others
         {"BPM de &départ", "BPM de départ"},  // before a letter of two bytes
         {"Tom && Jerry", "Tom & Jerry"},      // "&&" is a & itself
         {"&&&x", "&x"},
@@ -20,8 +21,8 @@ TEST(TextsTest, WithoutAccessKeyLeavesOutTheMarksAlone)
         {"Décalages", "Décalages"},
         {"", ""},
     };
-    for (const auto& c : cases) {
-        EXPECT_EQ(without_access_key(c.text), c.shown) << c.text;
+    for (const auto& [text, shown] : cases) {
+        EXPECT_EQ(without_access_key(text), shown) << text;
     }
 }
 

@@ -52,6 +52,7 @@ private:
 
 class OutOfMemoryInWindowTest : public WindowTest {};
 
+
 TEST_F(OutOfMemoryInWindowTest, ALargeTableShowsTheFailureAndTheWindowGoesOn)
 {
 #if defined(__SANITIZE_ADDRESS__)
@@ -64,10 +65,7 @@ TEST_F(OutOfMemoryInWindowTest, ALargeTableShowsTheFailureAndTheWindowGoesOn)
         const AddressSpaceLimit limit(2 << 20);
         box = capture_message_box([&] { QTest::keyClick(panel.span_box(), Qt::Key_Return); });
     }
-    ASSERT_TRUE(box.has_value()) << "no message box";
-    EXPECT_EQ(box->icon, QMessageBox::Critical);
-    EXPECT_EQ(box->title, QStringLiteral("Erreur calcul"));
-    EXPECT_EQ(box->text, QStringLiteral("mémoire insuffisante"));
+    expect_box(box, QMessageBox::Critical, "Erreur calcul", "mémoire insuffisante");
 
     panel.span_box()->set_text_value(QStringLiteral("3"));
     QTest::keyClick(panel.span_box(), Qt::Key_Return);
@@ -126,9 +124,7 @@ TEST_F(OutOfMemoryInWindowTest, CopyingAllOfALargeTableShowsTheFailureAndTheWind
                 box = watch.last();
             }
             if (box) {
-                EXPECT_EQ(box->icon, QMessageBox::Critical);
-                EXPECT_EQ(box->title, QStringLiteral("Erreur copie"));
-                EXPECT_EQ(box->text, QStringLiteral("mémoire insuffisante"));
+                expect_box(box, QMessageBox::Critical, "Erreur copie", "mémoire insuffisante");
             } else {
                 EXPECT_EQ(QGuiApplication::clipboard()->text(), whole);
             }
@@ -153,10 +149,7 @@ TEST_F(OutOfMemoryInWindowTest, FollowingTheTablesTempoShowsTheFailureAndTheWind
         }
     });
     const auto box = capture_message_box([&] { window().table_panel()->bpm_entry()->setText(QStringLiteral("140")); });
-    ASSERT_TRUE(box.has_value()) << "no message box";
-    EXPECT_EQ(box->icon, QMessageBox::Critical);
-    EXPECT_EQ(box->title, QStringLiteral("Erreur de mise à jour"));
-    EXPECT_EQ(box->text, QStringLiteral("mémoire insuffisante"));
+    expect_box(box, QMessageBox::Critical, "Erreur de mise à jour", "mémoire insuffisante");
     fail = false;
     window().table_panel()->bpm_entry()->setText(QStringLiteral("150"));
     EXPECT_EQ(start.text(), QStringLiteral("150"));

@@ -69,10 +69,8 @@ TEST_F(ShiftTablePanelTest, InvalidBaseShowsTheBoxAndKeepsTheTable)
     for (const char* text : {"", "0", "-128", "abc", "inf", "nan", "1e400", "128,5,0", "1,000.5"}) {
         panel().bpm_entry()->setText(QString::fromUtf8(text));
         const auto box = capture_message_box([&] { panel().calc_button()->click(); });
-        ASSERT_TRUE(box) << text;
-        EXPECT_EQ(box->icon, QMessageBox::Critical);
-        EXPECT_EQ(box->title, "BPM invalide");
-        EXPECT_EQ(box->text, "Entre un BPM positif (ex: 128 ou 172.5).");
+        SCOPED_TRACE(text);
+        expect_box(box, QMessageBox::Critical, "BPM invalide", "Entre un BPM positif (ex: 128 ou 172.5).");
         EXPECT_EQ(table_rows(window()), before) << text;
     }
 }
@@ -168,10 +166,7 @@ TEST_F(ShiftTablePanelTest, UnreadableSpanChangesNothingSilently)
 TEST_F(ShiftTablePanelTest, CopyPutsTheShownTableOnTheClipboard)
 {
     const auto box = capture_message_box([&] { panel().copy_button()->click(); });
-    ASSERT_TRUE(box);
-    EXPECT_EQ(box->icon, QMessageBox::Information);
-    EXPECT_EQ(box->title, "Copié");
-    EXPECT_EQ(box->text, "Tableau copié dans le presse-papiers (tabulé).");
+    expect_box(box, QMessageBox::Information, "Copié", "Tableau copié dans le presse-papiers (tabulé).");
     const QString copied = QGuiApplication::clipboard()->text();
     const QStringList lines = copied.split('\n');
     ASSERT_EQ(lines.size(), 26);
