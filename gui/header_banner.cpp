@@ -9,12 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <fcntl.h>
-
-#ifdef _WIN32
-#include <io.h>
-#else
-#include <unistd.h>
-#endif
+#include <unistd.h>  // mingw-w64's too, over io.h
 
 #include "calc/texts.hpp"
 #include "palette.hpp"
