@@ -22,7 +22,7 @@ const fields = {
 
 // --- The core -------------------------------------------------------------
 
-// Why the core could not start, in the page's words; the browser's own
+// Why the core could not start, in the core's words (TEXTS); the browser's own
 // text goes with it as a detail.
 class CoreFailure extends Error {
   constructor(cause, detail) {
@@ -358,7 +358,7 @@ async function writeClipboard(text) {
   }
 }
 
-// "Erreur copie" with its cause in the page's words, the browser's own
+// "Erreur copie" with its cause in the core's words, the browser's own
 // description as a detail.
 function showCopyFailure(error) {
   const refused = error && error.name === 'NotAllowedError';
