@@ -9,6 +9,7 @@
 #include "comparison_text.hpp"
 #include "number_reader.hpp"
 #include "semitones.hpp"
+#include "texts.hpp"
 
 namespace tempolift {
 namespace {

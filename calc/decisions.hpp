@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "table_text.hpp"
-#include "texts.hpp"
 
 namespace tempolift {
 
