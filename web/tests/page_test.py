@@ -522,6 +522,9 @@ class PageTest(BrowserTest):
         self.keys(Keys.SPACE)
         self.wait_for(lambda: self.dialog() is not None, "the dialog")
         self.close_dialog()
+        # The dialog gives the focus back as it closes, which a loaded
+        # machine may let come after the next key.
+        self.wait_for(lambda: self.focused_id() == "copy", "the focus back on the button")
         self.chord(Keys.SHIFT, Keys.TAB)
         self.assertEqual(self.focused_id(), "shift-table")
         self.keys(Keys.PAGE_DOWN)
