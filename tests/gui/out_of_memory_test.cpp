@@ -141,6 +141,10 @@ TEST_F(OutOfMemoryInWindowTest, CopyingAllOfALargeTableShowsTheFailureAndTheWind
 // the window goes on.
 TEST_F(OutOfMemoryInWindowTest, FollowingTheTablesTempoShowsTheFailureAndTheWindowGoesOn)
 {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the failure passes through Qt's line edit, which then never frees the text it was replacing: "
+                    "LeakSanitizer would count Qt's leak";
+#else
     QLineEdit& start = *window().comparison_panel()->start_entry();
     bool fail = true;
     QObject::connect(&start, &QLineEdit::textChanged, &start, [&fail] {
@@ -153,6 +157,7 @@ TEST_F(OutOfMemoryInWindowTest, FollowingTheTablesTempoShowsTheFailureAndTheWind
     fail = false;
     window().table_panel()->bpm_entry()->setText(QStringLiteral("150"));
     EXPECT_EQ(start.text(), QStringLiteral("150"));
+#endif
 }
 
 }  // namespace
