@@ -1,12 +1,9 @@
 #include "shift_table_model.hpp"
 
-#include <algorithm>
-#include <iterator>
-#include <numeric>
-
 #include <QStringList>
+#include <span>
 
-#include "calc/table_text.hpp"
+#include "calc/texts.hpp"
 
 namespace tempolift {
 
@@ -27,14 +24,14 @@ QVariant ShiftTableModel::data(const QModelIndex& index, int role) const
     if (!index.isValid()) {
         return {};
     }
-    const Row& row = rows_[static_cast<std::size_t>(index.row())];
+    const TableCells& row = rows_[static_cast<std::size_t>(index.row())];
     switch (role) {
     case Qt::DisplayRole:
-        return QString::fromStdString(row.cells[static_cast<std::size_t>(index.column())]);
+        return QString::fromStdString(row[static_cast<std::size_t>(index.column())]);
     case Qt::TextAlignmentRole:
         return int(Qt::AlignCenter);
     case Qt::ForegroundRole:
-        if (row.base && base_colour_.isValid()) {
+        if (index.row() == base_row_ && base_colour_.isValid()) {
             return base_colour_;
         }
         return {};
@@ -49,15 +46,15 @@ QVariant ShiftTableModel::data(const QModelIndex& index, int role) const
 
 QString ShiftTableModel::row_reading(int row) const
 {
-    const Row& shown = rows_[static_cast<std::size_t>(row)];
+    const TableCells& shown = rows_[static_cast<std::size_t>(row)];
     QStringList parts;
-    for (std::size_t column = 0; column < shown.cells.size(); ++column) {
+    for (std::size_t column = 0; column < shown.size(); ++column) {
         parts.append(headerData(static_cast<int>(column), Qt::Horizontal, Qt::DisplayRole).toString() +
-                     QLatin1Char(' ') + QString::fromStdString(shown.cells[column]));
+                     QLatin1Char(' ') + QString::fromStdString(shown[column]));
     }
     QString reading = parts.join(QLatin1String(", "));
-    if (shown.base) {
-        reading += QStringLiteral(", ligne de base");
+    if (row == base_row_) {
+        reading += QLatin1String(", ") + QString::fromUtf8(text_named("base_row_reading"));
     }
     return reading;
 }
@@ -68,7 +65,7 @@ QVariant ShiftTableModel::headerData(int section, Qt::Orientation orientation, i
         // The rows' headings are hidden; screen readers have the shift as the
         // row's description.
         if (role == Qt::AccessibleTextRole && section >= 0 && section < rowCount()) {
-            return QString::fromStdString(rows_[static_cast<std::size_t>(section)].cells[0]);
+            return QString::fromStdString(rows_[static_cast<std::size_t>(section)][0]);
         }
         return {};
     }
@@ -78,31 +75,26 @@ QVariant ShiftTableModel::headerData(int section, Qt::Orientation orientation, i
     if (role != Qt::DisplayRole) {
         return {};
     }
-    static const std::array<QString, 4> headings = {QStringLiteral("Δ st"), QStringLiteral("ratio"),
-                                                    QStringLiteral("pitch %"), QStringLiteral("BPM")};
+    static const std::array<QString, 4> headings = {
+        QString::fromUtf8(text_named("shift_heading")), QString::fromUtf8(text_named("ratio_heading")),
+        QString::fromUtf8(text_named("pitch_heading")), QString::fromUtf8(text_named("bpm_heading"))};
     return headings[static_cast<std::size_t>(section)];
 }
 
-void ShiftTableModel::clear()
+void ShiftTableModel::replace_rows(std::vector<TableCells> rows, int base_row)
 {
+    // The old rows go first, then the new ones come, as two changes a view
+    // and screen readers follow.
     beginResetModel();
     rows_.clear();
     base_row_ = -1;
     endResetModel();
-}
-
-void ShiftTableModel::append_rows(std::vector<Row> rows)
-{
     if (rows.empty()) {
         return;
     }
-    const int first = static_cast<int>(rows_.size());
-    beginInsertRows({}, first, first + static_cast<int>(rows.size()) - 1);
-    const auto base = std::find_if(rows.begin(), rows.end(), [](const Row& row) { return row.base; });
-    if (base != rows.end()) {
-        base_row_ = first + static_cast<int>(base - rows.begin());
-    }
-    rows_.insert(rows_.end(), std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
+    beginInsertRows({}, 0, static_cast<int>(rows.size()) - 1);
+    rows_ = std::move(rows);
+    base_row_ = base_row;
     endInsertRows();
 }
 
@@ -113,19 +105,13 @@ void ShiftTableModel::set_base_colour(const QColor& colour)
 
 QString ShiftTableModel::tab_separated_text() const
 {
-    QList<int> every_row(rowCount());
-    std::iota(every_row.begin(), every_row.end(), 0);
-    return tab_separated_text(every_row);
+    return QString::fromStdString(table_copy_text(rows_));
 }
 
 QString ShiftTableModel::tab_separated_text(const QList<int>& rows) const
 {
-    std::string text(table_header_line);
-    for (const int row : rows) {
-        text += '\n';
-        append_tab_separated(text, rows_[static_cast<std::size_t>(row)].cells);
-    }
-    return QString::fromStdString(text);
+    return QString::fromStdString(
+        table_copy_text(rows_, std::span<const int>(rows.constData(), static_cast<std::size_t>(rows.size()))));
 }
 
 }  // namespace tempolift

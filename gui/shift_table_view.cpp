@@ -18,7 +18,9 @@
 #include <utility>
 
 #include "accessible_shift_table.hpp"
+#include "calc/texts.hpp"
 #include "palette.hpp"
+#include "window_style.hpp"
 
 namespace tempolift {
 namespace {
@@ -46,16 +48,14 @@ public:
         // Dark on a chosen row's fill, the focus colour on the table's body.
         const QColor line(QLatin1String((option.state & QStyle::State_Selected) ? palette::selection_text
                                                                                  : palette::focus));
-        const int width = palette::focus_line;
-        const QRect cell = option.rect;
-        painter->fillRect(QRect(cell.left(), cell.top(), cell.width(), width), line);
-        painter->fillRect(QRect(cell.left(), cell.bottom() - width + 1, cell.width(), width), line);
+        Qt::Edges edges = Qt::TopEdge | Qt::BottomEdge;
         if (index.column() == 0) {
-            painter->fillRect(QRect(cell.left(), cell.top(), width, cell.height()), line);
+            edges |= Qt::LeftEdge;
         }
         if (index.column() == index.model()->columnCount() - 1) {
-            painter->fillRect(QRect(cell.right() - width + 1, cell.top(), width, cell.height()), line);
+            edges |= Qt::RightEdge;
         }
+        draw_focus_ring(painter, option.rect, line, edges);
     }
 
 protected:
@@ -313,15 +313,18 @@ void ShiftTableView::contextMenuEvent(QContextMenuEvent* event)
     stop_keeping_centred();
     const int row = keyboard_row();
     QMenu menu(this);
-    const QString copy_key = QKeySequence(QKeySequence::Copy).toString(QKeySequence::NativeText);
-    const QString all_key = QKeySequence(QKeySequence::SelectAll).toString(QKeySequence::NativeText);
-    QAction* copy_chosen = menu.addAction(QStringLiteral("&Copier les lignes choisies\t") + copy_key);
+    // Each item with its shortcut, if it has one, after a tab.
+    const auto item = [&menu](std::string_view text, QKeySequence::StandardKey key = QKeySequence::UnknownKey) {
+        const QString shortcut = QKeySequence(key).toString(QKeySequence::NativeText);
+        return menu.addAction(QString::fromUtf8(text) + (shortcut.isEmpty() ? QString() : QLatin1Char('\t') + shortcut));
+    };
+    QAction* copy_chosen = item(text_named("copy_chosen_rows"), QKeySequence::Copy);
     copy_chosen->setEnabled(selectionModel()->hasSelection());
-    QAction* copy_table = menu.addAction(QStringLiteral("Copier le &tableau"));
-    QAction* choose_all = menu.addAction(QStringLiteral("Tout c&hoisir\t") + all_key);
+    QAction* copy_table = item(text_named("copy_table"));
+    QAction* choose_all = item(text_named("choose_all_rows"), QKeySequence::SelectAll);
     choose_all->setEnabled(model()->rowCount() > 0);
     menu.addSeparator();
-    QAction* whole_row = menu.addAction(QStringLiteral("&Voir la ligne entière…"));
+    QAction* whole_row = item(text_named("show_whole_row"));
     whole_row->setEnabled(row >= 0 && row < model()->rowCount());
     // From the keyboard, the menu opens on the keyboard's row.
     QPoint where = event->globalPos();

@@ -13,3 +13,9 @@ finish_checks() {
     fi
     echo "$1"
 }
+
+# colour NAME prints that colour of the window and the page, from the list
+# both are made from (the scripts that use it live in a folder of tests/).
+colour() {
+    awk -v name="$1" '$1 == name { print $2 }' "$(dirname "$0")/../../resources/colours.txt"
+}

@@ -1,11 +1,11 @@
 #!/bin/sh
 # The Windows program's window under wine ($WINE, in the prefix $WINEPREFIX),
 # on an X server of our own with a desktop's screen (1280x1024): its entries
-# show their text (#eee, the entries' colour alone) whatever fonts the prefix
-# has, it carries the program's icon, and it opens in the middle of the
-# screen at scales 1 and 1.5 (LogPixels 96 and 144). Pictures of the window,
-# its "Copié" box, the context menu of "Base BPM" and the screen at 1.5 are
-# kept for the eye.
+# show their text (in field_text, the entries' colour alone) whatever fonts
+# the prefix has, it carries the program's icon, and it opens in the middle
+# of the screen at scales 1 and 1.5 (LogPixels 96 and 144). Pictures of the
+# window, its "Copié" box, the context menu of "Base BPM" and the screen at
+# 1.5 are kept for the eye.
 #
 # windows_window.sh PROGRAM_DIR X11_WINDOW_TOOL ICON_PNG SCREENSHOT_PREFIX
 set -eu
@@ -42,7 +42,7 @@ check_centred "$size" 1
 sleep 2  # let the first paint land before the screenshot
 "$tool" shot "$shots-window.png" "$title" || { fail "no screenshot"; exit 1; }
 # "128", "12", "128" and "170": a few hundred pixels in the entries' colour.
-entry_text=$("$tool" pixels "$shots-window.png" "#eeeeee")
+entry_text=$("$tool" pixels "$shots-window.png" "$(colour field_text)")
 [ "$entry_text" -gt 20 ] || fail "the entries show no text ($entry_text pixels of it)"
 "$tool" icon "$title" "$icon" >/dev/null || fail "the window does not carry the program's icon"
 
