@@ -29,9 +29,14 @@ def copy_site(site, destination):
 
 
 class Handler(serve.SiteHandler):
+    # The test's headers in place of serve.py's of the same names.
+    def send_header(self, name, value):
+        if name not in self.server.headers:
+            super().send_header(name, value)
+
     def end_headers(self):
         for name, value in self.server.headers.items():
-            self.send_header(name, value)
+            super().send_header(name, value)
         super().end_headers()
 
     def send_head(self):
