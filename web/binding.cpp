@@ -15,6 +15,7 @@ namespace {
 // The name of the message box to show, from the core's list of literals:
 // NUL-terminated ("" for none, since an empty view may point nowhere).
 std::string_view message;
+tempolift::Field at_fault = tempolift::Field::none;
 std::string answer;
 // The table the page shows, for the copies of its chosen rows.
 std::vector<tempolift::TableCells> shown_rows;
@@ -28,6 +29,7 @@ int tempolift_shift_table(const char* bpm_text, const char* span_text)
 {
     TableRefill refill = refill_table(bpm_text, span_text);
     message = refill.message.empty() ? "" : refill.message;
+    at_fault = refill.at_fault;
     answer.clear();
     if (refill.replaces_table()) {
         shown_rows = std::move(refill.rows);
@@ -41,6 +43,7 @@ int tempolift_comparison(const char* start_text, const char* target_text, const 
 {
     TempoComparison comparison = compare_tempos(start_text, target_text, table_bpm_text);
     message = comparison.message.empty() ? "" : comparison.message;
+    at_fault = comparison.at_fault;
     answer = std::move(comparison.report);
     return comparison.replaces_report() ? 1 : 0;
 }
@@ -68,6 +71,21 @@ int tempolift_span_arrow_live(const char* span_text, int direction)
 const char* tempolift_message()
 {
     return message.data();
+}
+
+const char* tempolift_field_at_fault()
+{
+    switch (at_fault) {
+    case Field::bpm:
+        return "bpm";
+    case Field::start:
+        return "start";
+    case Field::target:
+        return "target";
+    case Field::none:
+        break;
+    }
+    return "";
 }
 
 const char* tempolift_text()

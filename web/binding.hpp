@@ -33,6 +33,11 @@ int tempolift_span_arrow_live(const char* span_text, int direction);
 // names them), "" for none.
 const char* tempolift_message();
 
+// The field the last table or comparison finds at fault, which takes the
+// keyboard with its text selected once the message box closes: "bpm",
+// "start" or "target", "" for none.
+const char* tempolift_field_at_fault();
+
 // The last answer's text, NUL-terminated.
 const char* tempolift_text();
 

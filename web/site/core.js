@@ -4,8 +4,10 @@
 
 // Texts go in through the core's heap, since a pasted text may be larger
 // than its stack. A table or a comparison answers with what the core
-// decided: the name of the message box to show (or ''), whether its text
-// replaces the shown table or report, the text, and the table's red row.
+// decided: the name of the message box to show (or ''), the field at fault
+// (the page's fields by name: 'bpm', 'start', 'target', or ''), whether
+// its text replaces the shown table or report, the text, and the table's
+// red row.
 function bindCore(module) {
   const call = (func, texts, ...numbers) => {
     const pointers = texts.map(text => {
@@ -23,6 +25,7 @@ function bindCore(module) {
   const text = () => module.UTF8ToString(module._tempolift_text());
   const answer = replaces => ({
     message: module.UTF8ToString(module._tempolift_message()),
+    field: module.UTF8ToString(module._tempolift_field_at_fault()),
     replaces: replaces === 1,
     text: text(),
     baseRow: module._tempolift_base_row(),

@@ -132,24 +132,35 @@ async function loadedCore() {
 // --- Message dialogs ------------------------------------------------------
 
 const dialog = byId('message');
-let focusBeforeDialog = null;
+// Where the keyboard goes when the dialog closes, and whether its text is selected.
+let afterDialog = {element: null, selected: false};
 
-function showMessage({kind, title, text}, detail = '') {
+// A message box; with a field at fault, the keyboard goes back to it with
+// its text selected as the dialog closes, as in the window: what is typed
+// next replaces it.
+function showMessage({kind, title, text}, detail = '', faultyField = null) {
   dialog.className = kind;
   byId('message-title').textContent = title;
   byId('message-text').textContent = text;
   byId('message-detail').textContent = detail ? filled(TEXTS.failure_detail, detail) : '';
   // Two answers in a row (Return pressed twice while the core loads) share one dialog.
   if (!dialog.open) {
-    focusBeforeDialog = document.activeElement;
+    afterDialog = {element: document.activeElement, selected: false};
     dialog.showModal();
+  }
+  if (faultyField) {
+    afterDialog = {element: faultyField, selected: true};
   }
   byId('message-ok').focus();
 }
 
 dialog.addEventListener('close', () => {
-  if (focusBeforeDialog && focusBeforeDialog.isConnected) {
-    focusBeforeDialog.focus();
+  const {element, selected} = afterDialog;
+  if (element && element.isConnected) {
+    element.focus();
+    if (selected) {
+      element.select();
+    }
   }
 });
 
@@ -319,7 +330,8 @@ rowsBody.addEventListener('click', event => {
 });
 
 // An action's answer from the core, once it is there: the message box it
-// names, and what replaces the shown table or report, shown.
+// names, the field it finds at fault, and what replaces the shown table or
+// report, shown.
 async function act(ask, show) {
   const loaded = await loadedCore();
   if (!loaded) {
@@ -327,7 +339,7 @@ async function act(ask, show) {
   }
   const answer = ask(loaded);
   if (answer.message) {
-    showMessage(MESSAGES[answer.message]);
+    showMessage(MESSAGES[answer.message], '', fields[answer.field] ?? null);
   }
   if (answer.replaces) {
     show(answer);

@@ -5,9 +5,9 @@
 // A call is three NUL-terminated fields: the function ("table",
 // "comparison" or "step") and its two arguments, the second of "step" being
 // the steps in decimal; a comparison's start field is never empty here. An
-// answer is four NUL-terminated fields: 1 when the text replaces what is
+// answer is five NUL-terminated fields: 1 when the text replaces what is
 // shown (0 otherwise, and for a step), the name of the message box to show,
-// the binding's text, the base row.
+// the field at fault, the binding's text, the base row.
 #include <cstdio>
 #include <iostream>
 #include <string>
@@ -32,8 +32,8 @@ int main()
             std::cerr << "binding_driver: no function " << function << '\n';
             return 2;
         }
-        std::cout << replaces << '\0' << tempolift_message() << '\0' << tempolift_text() << '\0' << tempolift_base_row()
-                  << '\0';
+        std::cout << replaces << '\0' << tempolift_message() << '\0' << tempolift_field_at_fault() << '\0'
+                  << tempolift_text() << '\0' << tempolift_base_row() << '\0';
     }
     return std::cout.flush() ? 0 : 1;
 }

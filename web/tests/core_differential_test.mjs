@@ -94,10 +94,11 @@ function nativeAnswers(calls) {
   assert.equal(run.status, 0, run.stderr);
   const fields = run.stdout.split('\0');
   return calls.map((_, index) => ({
-    replaces: fields[4 * index] === '1',
-    message: fields[4 * index + 1],
-    text: fields[4 * index + 2],
-    baseRow: Number(fields[4 * index + 3]),
+    replaces: fields[5 * index] === '1',
+    message: fields[5 * index + 1],
+    field: fields[5 * index + 2],
+    text: fields[5 * index + 3],
+    baseRow: Number(fields[5 * index + 4]),
   }));
 }
 
@@ -113,8 +114,8 @@ function webAnswer([func, first, second]) {
 }
 
 // Reports the first few differences and counts them all. The message and
-// the base row are the answers of tables and comparisons alone, the base
-// row of tables alone.
+// the field at fault are the answers of tables and comparisons alone, the
+// base row of tables alone.
 function assertSameAnswers(calls) {
   const native = nativeAnswers(calls);
   const differences = [];
@@ -122,7 +123,7 @@ function assertSameAnswers(calls) {
     const web = webAnswer(call);
     const expected = native[index];
     if (web.replaces !== expected.replaces || web.text !== expected.text ||
-        (call[0] !== 'step' && web.message !== expected.message) ||
+        (call[0] !== 'step' && (web.message !== expected.message || web.field !== expected.field)) ||
         (call[0] === 'table' && web.baseRow !== expected.baseRow)) {
       differences.push({call, web, native: expected});
     }

@@ -71,20 +71,20 @@ def colour(name):
 
 def native(*calls):
     """What the native build of the binding answers: (whether its text replaces what is shown, the
-    message's name, text, base row) for each call."""
+    message's name, the field at fault, text, base row) for each call."""
     request = "".join(f"{function}\0{first}\0{second}\0" for function, first, second in calls)
     run = subprocess.run([BINDING_DRIVER], input=request.encode(), capture_output=True, check=True)
     fields = run.stdout.decode().split("\0")
-    return [(fields[4 * i] == "1", fields[4 * i + 1], fields[4 * i + 2], int(fields[4 * i + 3]))
+    return [(fields[5 * i] == "1", fields[5 * i + 1], fields[5 * i + 2], fields[5 * i + 3], int(fields[5 * i + 4]))
             for i in range(len(calls))]
 
 
 def native_table(bpm, span):
-    return native(("table", bpm, span))[0][2]
+    return native(("table", bpm, span))[0][3]
 
 
 def native_report(start, target):
-    return native(("comparison", start, target))[0][2]
+    return native(("comparison", start, target))[0][3]
 
 
 class BrowserTest(unittest.TestCase):
@@ -341,25 +341,44 @@ class PageTest(BrowserTest):
         self.wait_for(lambda: self.element("span-down").get_attribute("disabled") == "true", "a dimmed down arrow")
         self.assertEqual((span.get_attribute("value"), self.focused_id()), ("1", "span"))
 
+    def focus_and_selection(self):
+        """The focused field, and whether its whole text is selected."""
+        return self.script("const f = document.activeElement;"
+                           "return [f.id, f.selectionStart === 0 && f.selectionEnd === f.value.length]")
+
     def test_error_dialogs(self):
-        for text in ["abc", "0", "-3", "inf", ""]:
-            with self.subTest(bpm=text):
+        # As in the window: once the box is closed, the field the core finds
+        # at fault has the keyboard, its text selected, wherever Return or
+        # the click was.
+        for text, act in [("abc", "bpm"), ("0", "span"), ("-3", "calculate-table"), ("inf", "bpm"), ("", "bpm")]:
+            with self.subTest(bpm=text, act=act):
                 self.retype("bpm", text)
-                self.keys(Keys.ENTER)
+                self.act_from(act)
                 self.wait_for(lambda: self.dialog() is not None, "the dialog")
                 self.assertEqual(self.dialog(), ("BPM invalide", "Entre un BPM positif (ex: 128 ou 172.5)."))
                 self.assertEqual(self.focused_id(), "message-ok")
                 self.close_dialog(Keys.ESCAPE if text else Keys.ENTER)
-                self.assertEqual(self.focused_id(), "bpm")
+                self.wait_for(lambda: self.focused_id() == "bpm", "the focus back in Base BPM")
+                self.assertEqual(self.focus_and_selection(), ["bpm", True])
                 self.assertEqual(self.shown_table(), native_table("128", "12"))
         self.retype("bpm", "128")
-        self.retype("target", "x")
-        self.element("calculate-delta").click()
-        self.wait_for(lambda: self.dialog() is not None, "the dialog")
-        self.assertEqual(self.dialog(), ("Entrées invalides", "Entre deux BPM positifs (ex: 128 et 170)."))
-        self.close_dialog()
-        self.assertEqual(self.focused_id(), "calculate-delta")
-        self.assertEqual(self.report(), native_report("128", "170"))
+        for start, target, act, at_fault in [("128", "x", "calculate-delta", "target"), ("0", "-1", "start", "start"),
+                                             ("", "abc", "start", "target"), ("128", "", "target", "target"),
+                                             ("x", "170", "target", "start")]:
+            with self.subTest(start=start, target=target, act=act):
+                self.retype("start", start)
+                self.retype("target", target)
+                self.act_from(act)
+                self.wait_for(lambda: self.dialog() is not None, "the dialog")
+                self.assertEqual(self.dialog(), ("Entrées invalides", "Entre deux BPM positifs (ex: 128 et 170)."))
+                self.close_dialog()
+                self.wait_for(lambda: self.focused_id() == at_fault, f"the focus in {at_fault}")
+                self.assertEqual(self.focus_and_selection(), [at_fault, True])
+                self.assertEqual(self.report(), native_report("128", "170"))
+        # What is typed next replaces the faulty text.
+        self.keys("140", Keys.ENTER)
+        self.wait_for(lambda: self.report() == native_report("140", "170"), "the report from 140")
+        self.assertEqual(self.element("start").get_attribute("value"), "140")
         # A span that is no number changes nothing, silently: no dialog has
         # opened by the time a later Return has refilled the table.
         self.script("window.dialogsOpened = 0; new MutationObserver(() => { dialogsOpened += message.open; })"
@@ -375,6 +394,14 @@ class PageTest(BrowserTest):
         self.keys(Keys.ENTER)
         self.wait_for(lambda: self.shown_table() == "semitones\tratio\tpitch%\tbpm", "an empty table")
         self.assertIsNone(self.dialog())
+
+    def act_from(self, place):
+        """Return in a field, or a click on a button."""
+        if self.element(place).tag_name == "button":
+            self.element(place).click()
+        else:
+            self.element(place).click()
+            self.keys(Keys.ENTER)
 
     def test_window_colours_of_buttons_and_signs(self):
         # A button under the pointer has the window's hover colour, and a
