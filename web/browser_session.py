@@ -141,7 +141,7 @@ def start_webkit(profile, page_load_strategy):
     """MiniBrowser, WebKitGTK's browser, under WebKitGTK's driver on an Xvfb
     display of its own, 1280 by 900 pixels."""
     display = f":{free_port() % 30000 + 100}"
-    screen = subprocess.Popen(["Xvfb", display, "-screen", "0", "1920x1200x24", "-nolisten", "tcp"],
+    screen = subprocess.Popen(["Xvfb", display, "-screen", "0", "2560x1600x24", "-nolisten", "tcp"],
                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     wait_for_x = pathlib.Path(f"/tmp/.X11-unix/X{display[1:]}")
     deadline = time.monotonic() + 30
@@ -158,8 +158,22 @@ def start_webkit(profile, page_load_strategy):
     [binary] = glob.glob("/usr/lib/*/webkit2gtk-4.*/MiniBrowser")[:1]
     options.set_capability("webkitgtk:browserOptions", {"binary": binary, "args": ["--automation"]})
     driver = Processes(f"http://127.0.0.1:{port}", options=options)
-    driver.set_window_size(1280, 900)
-    return driver.attach([screen, driver_process])
+    driver.attach([screen, driver_process])
+    try:
+        driver.set_window_size(1280, 900)
+        # Alone on its display, with no window manager, the window never
+        # becomes the active one, and its page never has the focus (no field
+        # shows its focus ring): it is given the display's input focus, as a
+        # desktop gives it to a window it opens.
+        found = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--class", "MiniBrowser"],
+                               env={**os.environ, "DISPLAY": display}, capture_output=True, text=True, timeout=30)
+        for window in found.stdout.split():
+            subprocess.run(["xdotool", "windowfocus", window], env={**os.environ, "DISPLAY": display}, timeout=30,
+                           check=True)
+    except BaseException:
+        driver.quit()
+        raise
+    return driver
 
 
 def start_browser(engine, profile, page_load_strategy="normal"):

@@ -565,6 +565,12 @@ class PageTest(BrowserTest):
         if CHROMIUM:
             self.browser.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
                 "width": max(width, 1280), "height": max(height, 900), "deviceScaleFactor": zoom, "mobile": False})
+        else:
+            # A window that holds the frame; 1280 by 900 again after the test.
+            size = {"width": max(1280, width + 40), "height": max(900, height + 160)}
+            if {key: self.browser.get_window_size()[key] for key in size} != size:
+                self.browser.set_window_size(size["width"], size["height"])
+                self.addCleanup(self.browser.set_window_size, 1280, 900)
         self.browser.get(f"{self.server.origin}/frame.html?width={width}&height={height}")
         self.wait_for(lambda: self.script("const page = document.getElementById('page').contentWindow;"
                                           "return page.performance.getEntriesByName('tempolift-ready').length === 1"))
