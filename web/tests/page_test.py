@@ -13,6 +13,7 @@ site's copies go to the system's temporary folder. What only Chromium can do
 here (its DevTools protocol: device emulation, zoom, throttling, offline,
 the accessibility tree, installability) is skipped in the others, saying so.
 """
+import hashlib
 import json
 import os
 import pathlib
@@ -56,6 +57,7 @@ BUTTONS = ["Calculer", "Copier le tableau", "Calculer Δ"]
 TITLES = ["Table des décalages (−N … 0 … +N)", "Comparer deux BPM → Transpose + Fine"]
 HEADINGS = ["Δ st", "ratio", "pitch %", "BPM"]
 TAB_ORDER = ["bpm", "span", "calculate-table", "shift-table", "copy", "start", "target", "calculate-delta", "report"]
+BANNER = "tempolift BPM ↔ demi-tons · Renoise · Ableton"
 
 
 def colour(name):
@@ -247,7 +249,8 @@ class PageTest(BrowserTest):
 
     def test_start_state(self):
         self.assertEqual(self.browser.title, "BPM ↔ Demi-tons + Delta")
-        self.assertEqual(self.script("return document.querySelector('.banner img').naturalWidth"), 420)
+        self.assertEqual(self.element("version").text.split(" ")[0], "tempolift")
+        self.assertEqual(self.browser.find_element(By.CLASS_NAME, "banner").text.replace("\n", " "), BANNER)
         self.assertEqual([label.text for label in self.browser.find_elements(By.TAG_NAME, "label")], LABELS)
         self.assertEqual([button.text for button in self.browser.find_elements(By.CSS_SELECTOR, ".panel button:not([tabindex='-1'])")], BUTTONS)
         self.assertEqual([title.text for title in self.browser.find_elements(By.CLASS_NAME, "panel-title")], TITLES)
@@ -470,7 +473,9 @@ class PageTest(BrowserTest):
         self.assertEqual([(field["name"], field["value"]) for field in fields], list(zip(LABELS, ["128", "12", "128", "170"])))
         self.assertTrue(fields[0].get("focused"))
         self.assertEqual(fields[1]["description"], "Flèches haut et bas : ± 1 ; Page précédente et Page suivante : ± 10 ; de 1 à 48")
-        self.assertEqual([image["name"] for image in self.exposed("image")], ["tempolift : BPM ↔ demi-tons · Renoise · Ableton"])
+        # The banner is the page's heading, its text read as it shows.
+        self.assertEqual(self.exposed("image"), [])
+        self.assertEqual(self.exposed("heading")[0]["name"], BANNER)
         # The panels are regions named by their titles; what they hold is named
         # apart, as in the window, so that no name is heard twice.
         self.assertEqual([region["name"] for region in self.exposed("region")], TITLES)
@@ -622,6 +627,10 @@ class PageTest(BrowserTest):
                 self.assertEqual(self.cut_or_outside(), [])
                 self.assertEqual(self.script("const page = document.documentElement; return page.scrollWidth - page.clientWidth"), 0,
                                  "the page scrolls sideways")
+                # From 280 pixels the usual table shows its four columns whole.
+                if base == "128" and width >= 280:
+                    self.assertEqual(self.script("const area = document.getElementById('table-area');"
+                                                 "return area.scrollWidth - area.clientWidth"), 0, "the table scrolls sideways")
                 # A table wider than its frame scrolls in it: by pointer and
                 # touch (a scroll bar) and by the keyboard (Right).
                 area = self.element("table-area")
@@ -633,13 +642,149 @@ class PageTest(BrowserTest):
                 self.assertEqual(self.page_errors(), [])
 
     def test_whole_calculator_on_a_desktop_screen(self):
-        self.framed(1280, 800)
-        self.assertEqual(self.script("return document.documentElement.scrollHeight - innerHeight"), 0,
-                         "the page scrolls at 1280 by 800")
-        self.assertLessEqual(self.script("return document.getElementById('report').getBoundingClientRect().bottom"), 800)
-        self.picture_of_frame("web-desktop.png")
-        self.framed(360, 780, 2 if CHROMIUM else 1)
-        self.picture_of_frame("web-phone.png")
+        # All of it in view, the two panels of one height, and the larger
+        # the screen the more rows: 16 at least.
+        rows = {}
+        for width, height, picture in [(1280, 800, "web-desktop.png"), (1920, 1080, "web-wide.png")]:
+            with self.subTest(width=width):
+                self.framed(width, height)
+                self.assertEqual(self.script("return document.documentElement.scrollHeight - innerHeight"), 0,
+                                 f"the page scrolls at {width} by {height}")
+                self.assertLessEqual(self.script("return document.getElementById('report').getBoundingClientRect().bottom"),
+                                     height)
+                bottoms = self.script("return [...document.querySelectorAll('.panel')].map(panel => panel.getBoundingClientRect().bottom)")
+                self.assertAlmostEqual(bottoms[0], bottoms[1], delta=0.5)
+                rows[width] = self.script("return rowsInView(document.getElementById('table-area'))")
+                self.picture_of_frame(picture)
+        self.assertGreaterEqual(rows[1280], 16)
+        self.assertGreater(rows[1920], rows[1280] + 8)
+        for width, height, zoom, picture in [(360, 780, 2, "web-phone.png"), (280, 700, 1, "web-narrow.png")]:
+            self.framed(width, height, zoom if CHROMIUM else 1)
+            self.picture_of_frame(picture)
+
+    def table_geometry(self):
+        """The headings' widths, the heights of the table's rows in the page
+        (its spacers aside), the last one's first cell, and how far its
+        bottom is below the view's, which ends above a sideways scroll bar."""
+        return self.script("""
+            const area = document.getElementById('table-area');
+            const bottom = area.getBoundingClientRect().top + area.clientTop + area.clientHeight;
+            const rows = [...document.querySelectorAll('#rows tr[aria-rowindex]')];
+            const last = rows[rows.length - 1];
+            return {headings: [...document.querySelectorAll('th')].map(cell => cell.getBoundingClientRect().width),
+                    heights: [...new Set(rows.map(row => Math.round(row.getBoundingClientRect().height * 10) / 10))],
+                    last: last.cells[0].textContent, below: last.getBoundingClientRect().bottom - bottom};""")
+
+    def headings_in_view(self):
+        """Whether each heading shows whole in the table's view while its
+        column shows there wider than it."""
+        return self.script("""
+            const area = document.getElementById('table-area');
+            const view = area.getBoundingClientRect();
+            const [left, right] = [view.left + area.clientLeft, view.left + area.clientLeft + area.clientWidth];
+            return [...document.querySelectorAll('th > span')].filter(heading => {
+              const column = heading.parentElement.getBoundingClientRect();
+              return Math.min(column.right, right) - Math.max(column.left, left) >= heading.getBoundingClientRect().width + 12;
+            }).map(heading => {
+              const box = heading.getBoundingClientRect();
+              return [heading.textContent, box.left >= left - 0.5 && box.right <= right + 0.5];
+            });""")
+
+    def test_tables_hold_still(self):
+        # Rows of one height, columns that keep their widths wherever the
+        # table is scrolled, End's last row whole above the sideways scroll
+        # bar, and each heading in view while its column is.
+        for width, height, bpm, span, rows in [(1280, 800, "128", "600", 1201), (1280, 800, "128", "12287", 24575),
+                                                (1280, 800, "1e300", "12", 25), (360, 780, "1e300", "600", 1201)]:
+            with self.subTest(width=width, bpm=bpm, span=span):
+                self.framed(width, height)
+                self.retype("span", span)
+                self.retype("bpm", bpm)
+                self.keys(Keys.ENTER)
+                self.wait_for(lambda: self.script("return document.getElementById('shift-table').getAttribute('aria-rowcount')")
+                              == str(rows + 1), "the table")
+                start = self.table_geometry()
+                self.assertEqual(start["heights"], [24])
+                self.assertEqual([shown for _, shown in self.headings_in_view()], [True] * len(self.headings_in_view()))
+                self.browser.find_element(By.CSS_SELECTOR, "#rows tr.base td").click()
+                self.keys(Keys.END)
+                self.wait_for(lambda: self.table_geometry()["last"] == f"+{(rows - 1) // 2}", "the last row")
+                end = self.table_geometry()
+                self.assertEqual((end["headings"], end["heights"]), (start["headings"], [24]))
+                self.assertLessEqual(end["below"], 0.5, "the last row under the scroll bar")
+                # Far to the right, the last column's heading is in view.
+                self.script("document.getElementById('table-area').scrollLeft = 1e9")
+                self.wait_for(lambda: self.headings_in_view() and self.headings_in_view()[-1][0] == "BPM", "the BPM column")
+                self.assertEqual([shown for _, shown in self.headings_in_view()], [True] * len(self.headings_in_view()))
+                self.assertEqual(self.table_geometry()["headings"], start["headings"])
+
+    def test_banner_is_text_that_scales(self):
+        # Text, read as the page's heading, of the page's sizes at every
+        # width and zoom (in Chromium at the zoom's pixel ratio).
+        for width, height, zoom in [(280, 700, 1), (360, 780, 2), (1280, 800, 1)]:
+            with self.subTest(width=width, zoom=zoom):
+                self.framed(width, height, zoom if CHROMIUM else 1)
+                banner = self.script("""
+                    const banner = document.querySelector('h1.banner');
+                    const size = element => [parseFloat(getComputedStyle(element).fontSize), element.getBoundingClientRect().height];
+                    return {pictures: banner.querySelectorAll('img, svg, canvas').length,
+                            name: size(banner.querySelector('.banner-name')), tagline: size(banner.querySelector('.banner-tagline'))};""")
+                self.assertEqual(banner["pictures"], 0)
+                self.assertGreaterEqual(min(banner["name"]), 24)
+                self.assertGreaterEqual(min(banner["tagline"]), 13)
+
+    def test_notes_take_no_room(self):
+        # A note (a new version, a failure) stands over the banner, in room
+        # kept for it: nothing else moves when it shows.
+        for width, height in [(280, 700), (360, 780), (1280, 800)]:
+            with self.subTest(width=width):
+                self.framed(width, height)
+                place = "return [...document.querySelectorAll('.panel')].map(panel => panel.getBoundingClientRect().top)"
+                before = self.script(place)
+                self.script("document.getElementById('update').hidden = false")
+                self.assertEqual(self.script(place), before)
+                self.assertTrue(self.element("reload").is_displayed())
+                self.assertFalse(self.browser.find_element(By.CLASS_NAME, "banner").is_displayed())
+                self.assertEqual(self.cut_or_outside(), [])
+                if width == 360:
+                    self.picture_of_frame("web-update.png")
+
+    def test_maskable_icon(self):
+        # A phone cuts it to its own shape: it fills its square, and all
+        # it shows stands inside the middle circle of 80 % of its width.
+        icon = self.browser.execute_async_script("""
+            const done = arguments[0];
+            fetch('manifest.webmanifest').then(response => response.json()).then(manifest => {
+              const [icon] = manifest.icons.filter(icon => icon.purpose === 'maskable');
+              const image = new Image();
+              image.onload = () => {
+                const canvas = document.createElement('canvas');
+                canvas.width = canvas.height = 512;
+                const context = canvas.getContext('2d');
+                context.drawImage(image, 0, 0);
+                const pixels = context.getImageData(0, 0, 512, 512).data;
+                const colour = at => `rgb(${pixels[at]}, ${pixels[at + 1]}, ${pixels[at + 2]})`;
+                let transparent = 0, outsideDrawn = 0, insideDrawn = 0;
+                for (let y = 0; y < 512; ++y) {
+                  for (let x = 0; x < 512; ++x) {
+                    const at = (y * 512 + x) * 4;
+                    transparent += pixels[at + 3] !== 255;
+                    const drawn = colour(at) !== colour(0);
+                    const inside = Math.hypot(x + 0.5 - 256, y + 0.5 - 256) <= 0.4 * 512;
+                    outsideDrawn += drawn && !inside;
+                    insideDrawn += drawn && inside;
+                  }
+                }
+                done({sizes: icon.sizes, width: image.naturalWidth, height: image.naturalHeight, transparent,
+                      outsideDrawn, insideDrawn, background: colour(0)});
+              };
+              image.onerror = () => done({failed: icon.src});
+              image.src = icon.src;
+            }, error => done({failed: String(error)}));""")
+        self.assertEqual((icon["sizes"], icon["width"], icon["height"]), ("512x512", 512, 512), icon)
+        self.assertEqual((icon["transparent"], icon["outsideDrawn"]), (0, 0))
+        self.assertGreater(icon["insideDrawn"], 20000)
+        self.assertEqual(icon["background"], colour("field"))
 
     def picture_of_frame(self, name):
         """The frame's picture; WebKit's pictures of a frame alone leave out
@@ -741,6 +886,9 @@ class SiteCopiesTest(BrowserTest):
         self.addCleanup(server.stop)
         return root, server
 
+    def picture_of_page(self, name):
+        self.browser.save_screenshot(str(SCREENSHOTS / screenshot_name(name)))
+
     def open(self, url, controlled=True):
         """url, once the page works (and its worker controls it)."""
         self.browser.get(url)
@@ -757,6 +905,88 @@ class SiteCopiesTest(BrowserTest):
 
     def stores(self):
         return self.browser.execute_async_script("caches.keys().then(arguments[0])")
+
+    def stopped(self):
+        """The line that says why the page cannot calculate, or None."""
+        return self.script("const note = document.getElementById('stopped');"
+                           "return note.hidden ? null : document.getElementById('stopped-cause').textContent")
+
+    def panels_top(self):
+        return self.script("return document.querySelector('.panel').getBoundingClientRect().top")
+
+    def test_scripts_that_do_not_come(self):
+        # Each of the page's scripts missing: a French line, its Recharger
+        # button, no uncaught error; once the file is back, the button
+        # brings the working page.
+        for name in ["page.js", "core.js", "tempolift_core.js"]:
+            with self.subTest(script=name):
+                root, server = self.serve("site")
+                server.server.missing.add(name)
+                self.browser.get(server.url + "site/")
+                self.wait_for(lambda: self.stopped() is not None, "the line")
+                line = f"(le calcul n’a pas pu démarrer : le fichier {name} est injoignable)"
+                self.assertEqual(self.stopped(), line)
+                if name != "page.js":  # page.js tells it in the report too
+                    self.assertEqual(self.report(), line)
+                self.assertEqual(self.page_errors(), [])
+                server.server.missing.clear()
+                self.element("stopped-reload").click()
+                self.wait_for(lambda: self.script(READY), "the page working")
+                self.assertIsNone(self.stopped())
+                self.assertEqual(self.page_errors(), [])
+
+    def test_damaged_core_is_fetched_again(self):
+        # A server that sends junk for the core: the page says so, and the
+        # worker keeps nothing of it; once the server is mended, Recharger,
+        # and then a visit without a network, have the working page.
+        root, server = self.serve("site")
+        server.server.damaged.add("tempolift_core.wasm")
+        url = server.url + "site/"
+        self.browser.get(url)
+        self.wait_for(lambda: self.stopped() is not None, "the line")
+        line = "(le calcul n’a pas pu démarrer : le fichier tempolift_core.wasm est illisible)"
+        self.assertEqual(self.stopped(), line)
+        self.assertEqual(self.report().split("\n")[0], line)
+        self.picture_of_page("web-damaged-core.png")
+        # The worker's install has fetched the core itself (once more past
+        # the browser's copy), found it damaged, and failed.
+        self.wait_for(lambda: [answer for answer in server.server.answers if answer[0] == "tempolift_core.wasm"][2:]
+                      and self.browser.execute_async_script(
+                          "navigator.serviceWorker.getRegistration().then(found => arguments[0](!found || !found.installing))"),
+                      "the worker's install")
+        self.assertEqual(self.stores(), [])
+        self.assertIsNone(self.script("return navigator.serviceWorker.controller"))
+        server.server.damaged.clear()
+        self.element("stopped-reload").click()
+        self.wait_for(lambda: self.script(READY), "the working page")
+        self.assertIsNone(self.stopped())
+        self.assertEqual(self.report(), native_report("128", "170"))
+        self.wait_for(lambda: self.script("return navigator.serviceWorker.controller !== null"), "the worker")
+        stored = self.browser.execute_async_script("""
+            const done = arguments[0];
+            caches.keys().then(names => caches.open(names[0]))
+              .then(store => store.match('tempolift_core.wasm', {ignoreSearch: true}))
+              .then(response => response.arrayBuffer()).then(bytes => crypto.subtle.digest('SHA-256', bytes))
+              .then(digest => done([...new Uint8Array(digest)].map(byte => byte.toString(16).padStart(2, '0')).join('')),
+                    error => done(String(error)));""")
+        self.assertEqual(stored, hashlib.sha256((SITE / "tempolift_core.wasm").read_bytes()).hexdigest())
+        server.stop()
+        self.open(url, controlled=False)
+        self.assertIsNone(self.stopped())
+
+    @unittest.skipIf(ENGINE == "webkit", "WebKitGTK's driver runs a session with no disk cache, which its worker's "
+                     "process alone could share: the worker cannot take the page's copies there")
+    def test_first_visit_fetches_each_file_once(self):
+        # The worker stores what the page has fetched: no file comes twice
+        # (a copy asked for again and still current comes back as 304).
+        root, server = self.serve("site")
+        self.open(server.url + "site/")
+        files = len(json.loads(re.search(r"const FILES = (\[[^\]]*\])", (SITE / "service-worker.js").read_text()).group(1)))
+        self.wait_for(lambda: self.browser.execute_async_script(
+            "caches.keys().then(names => caches.open(names[0])).then(store => store.keys())"
+            ".then(kept => arguments[0](kept.length))") == files, "every file stored")
+        sent = [name for name, status in server.server.answers if status == 200]
+        self.assertEqual(sorted({name for name in sent if sent.count(name) > 1}), [], server.server.answers)
 
     def test_reload_without_server(self):
         root, server = self.serve("site")
@@ -782,6 +1012,7 @@ class SiteCopiesTest(BrowserTest):
                         os.utime(file, (month_ago, month_ago))
                 url = server.url + "site/"
                 self.open(url)
+                top = self.panels_top()
                 rebuild(root / "site")
                 # The next load has the new build, or says that it is ready.
                 self.browser.refresh()
@@ -789,6 +1020,8 @@ class SiteCopiesTest(BrowserTest):
                 self.wait_for(lambda: self.built_anew() or self.script("const note = document.getElementById('update');"
                                                                        "return note !== null && !note.hidden"),
                               "the new build or word of it")
+                # The word of it takes no room from the page.
+                self.assertEqual(self.panels_top(), top)
                 self.browser.refresh()
                 self.wait_for(lambda: self.script(READY), "the page")
                 self.assertTrue(self.built_anew(), "the old build is still served")
@@ -849,6 +1082,7 @@ class SlowStartTest(BrowserTest):
         # Already the red row in the middle of the view, as the window shows it.
         place = self.base_row_place()
         self.assertLessEqual(abs(place["above"] - place["below"]), 1, place)
+        self.browser.save_screenshot(str(SCREENSHOTS / screenshot_name("web-slow.png")))
         top = self.script("return document.getElementById('table-area').scrollTop")
         # Typing alone computes nothing, then or when the core arrives.
         self.keys("174")

@@ -92,7 +92,7 @@ class ServeTest(unittest.TestCase):
 
     def test_compression_as_hosts_send(self):
         for name, content_type in [("index.html", "text/html"), ("page.js", "text/javascript"),
-                                   ("style.css", "text/css"), ("tempolift_core.wasm", "application/wasm"),
+                                   ("tempolift_core.js", "text/javascript"), ("tempolift_core.wasm", "application/wasm"),
                                    ("manifest.webmanifest", "application/manifest+json")]:
             with self.subTest(name=name):
                 whole = (SITE / name).read_bytes()
