@@ -40,6 +40,8 @@ from browser_session import start_browser  # noqa: E402 (web/, found from here)
 from site_server import SiteServer, copy_site  # noqa: E402
 
 READY = "return performance.getEntriesByName('tempolift-ready').length === 1"
+# axe-core, which npm installs into the build tree (web/tests/package.json).
+AXE = pathlib.Path(os.environ.get("TEMPOLIFT_AXE", "axe-core is not installed: run through ctest"))
 
 
 def screenshot_name(name):
@@ -785,6 +787,32 @@ class PageTest(BrowserTest):
         self.assertEqual((icon["transparent"], icon["outsideDrawn"]), (0, 0))
         self.assertGreater(icon["insideDrawn"], 20000)
         self.assertEqual(icon["background"], colour("field"))
+
+    def axe_violations(self):
+        """What axe-core finds against WCAG 2.2 A and AA in the current frame:
+        each rule broken and where."""
+        self.script(AXE.read_text())
+        return self.browser.execute_async_script("""
+            const done = arguments[0];
+            axe.run(document, {runOnly: {type: 'tag', values: ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa', 'wcag22aa']}})
+              .then(result => done(result.violations.map(rule => [rule.id, rule.nodes.map(node => node.target.join(' '))])),
+                    error => done([['axe-core failed', String(error)]]));""")
+
+    def test_axe_core_finds_nothing(self):
+        # The page as it starts, with a message box open, at a phone's
+        # width, and with each note showing.
+        self.assertEqual(self.axe_violations(), [])
+        self.retype("bpm", "x")
+        self.keys(Keys.ENTER)
+        self.wait_for(lambda: self.dialog() is not None, "the dialog")
+        self.assertEqual(self.axe_violations(), [])
+        self.close_dialog()
+        self.framed(360, 780)
+        self.assertEqual(self.axe_violations(), [])
+        self.script("document.getElementById('update').hidden = false")
+        self.assertEqual(self.axe_violations(), [])
+        self.script("document.getElementById('update').hidden = true; showStopped(unreachable('tempolift_core.wasm'))")
+        self.assertEqual(self.axe_violations(), [])
 
     def picture_of_frame(self, name):
         """The frame's picture; WebKit's pictures of a frame alone leave out
