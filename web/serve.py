@@ -55,6 +55,11 @@ class SiteHandler(http.server.SimpleHTTPRequestHandler):
     }
     # Answers to requests too garbled to name a version carry a status line.
     default_request_version = "HTTP/1.0"
+    # HTTP/1.1 answers, whose tags browsers take as validators (Chromium
+    # goes by the time alone in an HTTP/1.0 answer, to the second), each on
+    # a connection of its own, as before: a server that stops leaves no
+    # connection that would go on answering.
+    protocol_version = "HTTP/1.1"
     # The files by path (SiteFile), kept while they are unchanged.
     files = {}
     files_lock = threading.Lock()
@@ -65,15 +70,18 @@ class SiteHandler(http.server.SimpleHTTPRequestHandler):
     def log_message(self, format, *args):  # one line at the start, no log per request
         pass
 
+    def send_response(self, code, message=None):
+        super().send_response(code, message)
+        self.send_header("Connection", "close")
+        self.close_connection = True
+
     def send_error(self, code, message=None, explain=None):
         text = ERRORS.get(code, "Erreur du serveur")
         body = (f'<!doctype html>\n<html lang="fr"><meta charset="utf-8"><title>{int(code)} {text}</title>'
                 f"<p>{int(code)} : {text}.</p></html>\n").encode()
-        self.close_connection = True
         self.send_response(code)
         self.send_header("Content-Type", "text/html; charset=utf-8")
         self.send_header("Content-Length", str(len(body)))
-        self.send_header("Connection", "close")
         self.end_headers()
         if self.command != "HEAD":
             self.wfile.write(body)

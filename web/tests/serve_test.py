@@ -140,6 +140,8 @@ class ServeTest(unittest.TestCase):
                     self.assertEqual(response.status, status, conditions)
                     self.assertEqual(response.getheader("ETag"), tag)
                     self.assertEqual(body == b"", status == 304)
+        # Answers of HTTP/1.1, whose tags browsers take, each on a connection of its own.
+        self.assertEqual((first.version, first.getheader("Connection")), (11, "close"))
         # The compressed text is a representation of its own, with a tag of its own.
         plain, _ = self.get("/index.html")
         packed, _ = self.get("/index.html", {"Accept-Encoding": "gzip"})
