@@ -563,6 +563,7 @@ class PageTest(BrowserTest):
         self.assertEqual(self.focused_id(), "shift-table")
         self.keys(Keys.PAGE_DOWN)
         self.wait_for(lambda: self.script("return document.getElementById('table-area').scrollTop") > 0, "a scrolled table")
+        self.browser.save_screenshot(str(SCREENSHOTS / screenshot_name("web-keyboard.png")))
 
     def framed(self, width, height, zoom=1):
         """The page in a frame of width by height CSS pixels, as a screen or
