@@ -40,6 +40,20 @@ from browser_session import start_browser  # noqa: E402 (web/, found from here)
 from site_server import SiteServer, copy_site  # noqa: E402
 
 READY = "return performance.getEntriesByName('tempolift-ready').length === 1"
+# A picture's size and pixels (red, green, blue, alpha), drawn on a canvas of 512 by 512.
+IMAGE_PIXELS = """
+    const imagePixels = source => new Promise((resolve, reject) => {
+      const image = new Image();
+      image.onload = () => {
+        const canvas = document.createElement('canvas');
+        canvas.width = canvas.height = 512;
+        const context = canvas.getContext('2d');
+        context.drawImage(image, 0, 0);
+        resolve({width: image.naturalWidth, height: image.naturalHeight, pixels: context.getImageData(0, 0, 512, 512).data});
+      };
+      image.onerror = () => reject(new Error(source));
+      image.src = source;
+    });"""
 # axe-core, which npm installs into the build tree (web/tests/package.json).
 AXE = pathlib.Path(os.environ.get("TEMPOLIFT_AXE", "axe-core is not installed: run through ctest"))
 
@@ -273,14 +287,9 @@ class PageTest(BrowserTest):
         # Not the 128-pixel icon enlarged: the edges of its round corners and
         # of the arrow's head are smoothed at 512 pixels, so that some of
         # the aligned 4 by 4 blocks are not of one colour.
-        width, height, mixed = self.browser.execute_async_script("""
-            const done = arguments[0], image = new Image();
-            image.onload = () => {
-              const canvas = document.createElement('canvas');
-              canvas.width = canvas.height = 512;
-              const context = canvas.getContext('2d');
-              context.drawImage(image, 0, 0);
-              const pixels = context.getImageData(0, 0, 512, 512).data;
+        width, height, mixed = self.browser.execute_async_script(IMAGE_PIXELS + """
+            const done = arguments[0];
+            imagePixels('icon-512.png').then(({width, height, pixels}) => {
               let mixed = 0;
               for (let top = 0; top < 512; top += 4) {
                 for (let left = 0; left < 512; left += 4) {
@@ -293,10 +302,8 @@ class PageTest(BrowserTest):
                   mixed += !one;
                 }
               }
-              done([image.naturalWidth, image.naturalHeight, mixed]);
-            };
-            image.onerror = () => done([0, 0, 0]);
-            image.src = 'icon-512.png';""")
+              done([width, height, mixed]);
+            }, () => done([0, 0, 0]));""")
         self.assertEqual((width, height), (512, 512))
         self.assertGreater(mixed, 50)
 
@@ -755,17 +762,11 @@ class PageTest(BrowserTest):
     def test_maskable_icon(self):
         # A phone cuts it to its own shape: it fills its square, and all
         # it shows stands inside the middle circle of 80 % of its width.
-        icon = self.browser.execute_async_script("""
+        icon = self.browser.execute_async_script(IMAGE_PIXELS + """
             const done = arguments[0];
             fetch('manifest.webmanifest').then(response => response.json()).then(manifest => {
               const [icon] = manifest.icons.filter(icon => icon.purpose === 'maskable');
-              const image = new Image();
-              image.onload = () => {
-                const canvas = document.createElement('canvas');
-                canvas.width = canvas.height = 512;
-                const context = canvas.getContext('2d');
-                context.drawImage(image, 0, 0);
-                const pixels = context.getImageData(0, 0, 512, 512).data;
+              return imagePixels(icon.src).then(({width, height, pixels}) => {
                 const colour = at => `rgb(${pixels[at]}, ${pixels[at + 1]}, ${pixels[at + 2]})`;
                 let transparent = 0, outsideDrawn = 0, insideDrawn = 0;
                 for (let y = 0; y < 512; ++y) {
@@ -778,13 +779,10 @@ class PageTest(BrowserTest):
                     insideDrawn += drawn && inside;
                   }
                 }
-                done({sizes: icon.sizes, width: image.naturalWidth, height: image.naturalHeight, transparent,
-                      outsideDrawn, insideDrawn, background: colour(0)});
-              };
-              image.onerror = () => done({failed: icon.src});
-              image.src = icon.src;
-            }, error => done({failed: String(error)}));""")
-        self.assertEqual((icon["sizes"], icon["width"], icon["height"]), ("512x512", 512, 512), icon)
+                done({sizes: icon.sizes, width, height, transparent, outsideDrawn, insideDrawn, background: colour(0)});
+              });
+            }).catch(error => done({failed: String(error)}));""")
+        self.assertEqual((icon.get("sizes"), icon.get("width"), icon.get("height")), ("512x512", 512, 512), icon)
         self.assertEqual((icon["transparent"], icon["outsideDrawn"]), (0, 0))
         self.assertGreater(icon["insideDrawn"], 20000)
         self.assertEqual(icon["background"], colour("field"))
