@@ -24,6 +24,7 @@
 #include <string>
 #include <string_view>
 
+#include "error_text.hpp"
 #include "gui_module.hpp"
 #include "gui_module_loader.hpp"
 #include "resource_path.hpp"
@@ -342,12 +343,12 @@ int run_gui()
     while (waitpid(p.pid, &status, 0) < 0 && errno == EINTR) {
     }
     if (!started) {
-        p.french = "tempolift : impossible d’ouvrir la fenêtre\nmémoire insuffisante\n";
+        p.french = std::string(message_prefix) + "impossible d’ouvrir la fenêtre\nmémoire insuffisante\n";
     } else if ((WIFEXITED(status) && WEXITSTATUS(status) == 0) || (hung_once_closed && p.french.empty())) {
         return 0;
     }
     if (p.french.empty()) {
-        p.french = "tempolift : la fenêtre s’est arrêtée brutalement\n";
+        p.french = std::string(message_prefix) + "la fenêtre s’est arrêtée brutalement\n";
         p.french += WIFSIGNALED(status) ? signal_text(WTERMSIG(status))
                                         : "état de sortie " + std::to_string(WEXITSTATUS(status));
         p.french += "\n";

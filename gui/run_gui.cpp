@@ -17,6 +17,7 @@
 #include "application_look.hpp"
 #include "main_window.hpp"
 #include "platform_crash_guard.hpp"
+#include "report_lines.hpp"
 
 namespace tempolift {
 namespace {
@@ -39,6 +40,13 @@ void write_report(const char* text)
         text += written;
         left -= static_cast<std::size_t>(written);
     }
+}
+
+// One French line of the window's reports, the program's name first.
+void write_report_line(const char* text)
+{
+    write_report(report_prefix);
+    write_report(text);
 }
 
 // What Qt 6.4 says just before it ends the program itself because the
@@ -75,7 +83,7 @@ void message_handler(QtMsgType type, const QMessageLogContext& context, const QS
         if (starting) {
             report_window_failure("mémoire insuffisante");
         } else {
-            write_report("tempolift : mémoire insuffisante\n");
+            write_report_line("mémoire insuffisante\n");
         }
         std::_Exit(1);
     }
@@ -87,7 +95,7 @@ void message_handler(QtMsgType type, const QMessageLogContext& context, const QS
     }
     if (!starting) {
         if (display_connection_broke(first_line)) {
-            write_report("tempolift : la connexion à l’affichage est perdue\n");
+            write_report_line("la connexion à l’affichage est perdue\n");
             default_handler(type, context, message);
             std::_Exit(1);
         }
@@ -140,7 +148,7 @@ void look_at_the_display_regularly(QObject* owner)
 void report_window_failure(const char* reason)
 {
     failure_reported = true;
-    write_report("tempolift : impossible d’ouvrir la fenêtre\n");
+    write_report_line("impossible d’ouvrir la fenêtre\n");
     if (*reason != '\0') {
         write_report(reason);
         write_report("\n");

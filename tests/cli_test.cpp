@@ -184,7 +184,7 @@ TEST(CliWriteFailure, AFullDiskIsReportedAndFails)
         const ProcessResult result = run_without_display(args, options);
         EXPECT_NE(result.exit_code, 0);
         EXPECT_EQ(result.signal, 0);
-        EXPECT_EQ(result.err, "tempolift: impossible d’écrire sur la sortie standard : plus de place sur le périphérique\n");
+        EXPECT_EQ(result.err, "tempolift : impossible d’écrire sur la sortie standard : plus de place sur le périphérique\n");
     }
 }
 
@@ -552,7 +552,7 @@ TEST(CliOutOfMemory, SaysSoInFrench)
             EXPECT_EQ(result.err, "") << kib << " KiB";
         } else {
             ++ran_out;
-            EXPECT_EQ(result.err, "tempolift: mémoire insuffisante\n") << kib << " KiB";
+            EXPECT_EQ(result.err, "tempolift : mémoire insuffisante\n") << kib << " KiB";
             EXPECT_EQ(result.exit_code, 1) << kib << " KiB";
         }
     }

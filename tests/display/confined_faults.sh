@@ -74,6 +74,6 @@ fi
 # instead of going into the X connection.
 run unshare -m sh -c 'mount -t tmpfs none /dev && exec "$0" 128 170 x --delta >&-' "$program"
 expect "no /dev/null, output closed" 1 /dev/null \
-    "tempolift: impossible d’écrire sur la sortie standard : descripteur de fichier invalide
+    "tempolift : impossible d’écrire sur la sortie standard : descripteur de fichier invalide
 "
 finish_checks "confined faults: every case ended as expected"

@@ -16,7 +16,7 @@ title="BPM ↔ Demi-tons + Delta"
 status=0
 timeout 20 "$exe" 128 170 x --delta >&- 2>"$work/closed.err" || status=$?
 [ "$status" -eq 1 ] || fail "closed output: status $status, not 1"
-printf 'tempolift: impossible d’écrire sur la sortie standard : descripteur de fichier invalide\n' >"$work/closed.expected"
+printf 'tempolift : impossible d’écrire sur la sortie standard : descripteur de fichier invalide\n' >"$work/closed.expected"
 cmp -s "$work/closed.err" "$work/closed.expected" || fail "closed output: stderr is '$(cat "$work/closed.err")'"
 
 # ends_as_display_lost CASE STDERR waits for the program started as
