@@ -246,8 +246,13 @@ bool start_window_process()
         close(control[1]);
         return false;
     }
+    // A parent may have left SIGCHLD ignored, and the window process's end
+    // would then not be waited for: its status would be lost.
+    struct sigaction waited_for {};
+    waited_for.sa_handler = SIG_DFL;
+    sigemptyset(&waited_for.sa_mask);
     const pid_t parent = getpid();
-    const pid_t pid = fork();
+    const pid_t pid = sigaction(SIGCHLD, &waited_for, nullptr) == 0 ? fork() : -1;
     if (pid == 0) {
         close(control[0]);
         close(diagnostics[0]);
@@ -287,10 +292,14 @@ bool start_window_process()
     return usable;
 }
 
-// A signal's name for the line that says the window process died of it.
-std::string signal_text(int signal)
+// Why the window process ended, for the line that says it stopped: the
+// signal that killed it, or its exit status.
+std::string end_text(int status)
 {
-    switch (signal) {
+    if (!WIFSIGNALED(status)) {
+        return "état de sortie " + std::to_string(WEXITSTATUS(status));
+    }
+    switch (WTERMSIG(status)) {
     case SIGSEGV:
         return "erreur de segmentation";
     case SIGBUS:
@@ -301,8 +310,18 @@ std::string signal_text(int signal)
         return "processus tué";
     case SIGTERM:
         return "processus terminé";
+    case SIGHUP:
+        return "terminal déconnecté";
+    case SIGINT:
+        return "interruption";
+    case SIGQUIT:
+        return "sortie demandée";
+    case SIGTRAP:
+        return "point d’arrêt de débogage";
+    case SIGPIPE:
+        return "tube rompu";
     default:
-        return "signal " + std::to_string(signal);
+        return "signal " + std::to_string(WTERMSIG(status));
     }
 }
 
@@ -340,18 +359,19 @@ int run_gui()
         listen([] { return false; });
     }
     int status = 0;
-    while (waitpid(p.pid, &status, 0) < 0 && errno == EINTR) {
+    pid_t waited = -1;
+    while ((waited = waitpid(p.pid, &status, 0)) < 0 && errno == EINTR) {
     }
+    // An end that cannot be known is no success.
+    const bool known = waited == p.pid;
     if (!started) {
         p.french = std::string(message_prefix) + "impossible d’ouvrir la fenêtre\nmémoire insuffisante\n";
-    } else if ((WIFEXITED(status) && WEXITSTATUS(status) == 0) || (hung_once_closed && p.french.empty())) {
+    } else if ((known && WIFEXITED(status) && WEXITSTATUS(status) == 0) || (hung_once_closed && p.french.empty())) {
         return 0;
     }
     if (p.french.empty()) {
-        p.french = std::string(message_prefix) + "la fenêtre s’est arrêtée brutalement\n";
-        p.french += WIFSIGNALED(status) ? signal_text(WTERMSIG(status))
-                                        : "état de sortie " + std::to_string(WEXITSTATUS(status));
-        p.french += "\n";
+        p.french = std::string(message_prefix) + "la fenêtre s’est arrêtée brutalement\n" +
+                   (known ? end_text(status) : "état de sortie inconnu") + "\n";
     }
     write_standard_error(p.french);
     write_standard_error(p.held_back);

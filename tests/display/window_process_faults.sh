@@ -1,0 +1,84 @@
+#!/bin/sh
+# What can befall the window's own process on a real X server (Xvfb), and
+# what the program then says: signals, with SIGCHLD left ignored by the
+# parent.
+#
+# window_process_faults.sh TEMPOLIFT X11_WINDOW_TOOL GOLDEN_DIR
+set -eu
+exe=$1 tool=$2 golden=$3
+title="BPM ↔ Demi-tons + Delta"
+. "$(dirname "$0")/on_xvfb.sh"
+. "$(dirname "$0")/../support/checks.sh"
+sanitized=false
+ldd "$exe" | grep -q libasan && sanitized=true
+
+# window_pid: the window process of the program started as app_pid.
+window_pid() {
+    pgrep -P "$app_pid" | head -n 1
+}
+# ended CASE STATUS STDERR: waits for app_pid, which must end with STATUS
+# and STDERR exactly ("" for none), within 30 s: one that does not is
+# killed, with its window process.
+ended() {
+    for _ in $(seq 300); do
+        kill -0 "$app_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    if kill -0 "$app_pid" 2>/dev/null; then
+        fail "$1: still running after 30 s"
+        kill -KILL $(window_pid) "$app_pid" 2>/dev/null || true
+    fi
+    status=0
+    wait "$app_pid" || status=$?
+    app_pid=""
+    [ "$status" -eq "$2" ] || fail "$1: status $status, not $2; stderr: $(cat "$work/run.err")"
+    printf '%s' "$3" | cmp -s - "$work/run.err" || fail "$1: stderr is '$(cat "$work/run.err")'"
+}
+# shown CASE: waits for the window of app_pid; fails the case when none comes.
+shown() {
+    "$tool" wait "$title" 30 >/dev/null 2>"$work/tool.err" && return 0
+    fail "$1: the window did not appear: $(cat "$work/tool.err"); stderr: $(cat "$work/run.err")"
+    kill "$app_pid" 2>/dev/null || true
+    wait "$app_pid" 2>/dev/null || true
+    app_pid=""
+    return 1
+}
+# closed CASE: closes the window, which must end the program with status 0,
+# nothing on standard error and no report.
+closed() {
+    "$tool" close "$title"
+    ended "$1" 0 ""
+    [ -s "$work/run.out" ] && fail "$1: a report printed: $(head -c 200 "$work/run.out")"
+    return 0
+}
+# idle PID: waits until the process has used no CPU for half a second.
+idle() {
+    last="" tries=0
+    while [ "$tries" -lt 120 ]; do
+        ticks=$(awk '{ sub(/.*\) /, ""); print $12 + $13 }' "/proc/$1/stat" 2>/dev/null) || return 0
+        [ "$ticks" = "$last" ] && return 0
+        last=$ticks tries=$((tries + 1))
+        sleep 0.5
+    done
+}
+
+# The window process killed by a signal, its parent having left SIGCHLD
+# ignored (as perl or a service manager can): status 1 and the signal named
+# in French, never a success. (A shell starts a background job with SIGINT
+# and SIGQUIT ignored, which the window process would inherit.)
+for case in "HUP:terminal déconnecté" "INT:interruption" "QUIT:sortie demandée" "TRAP:point d’arrêt de débogage" \
+            "PIPE:tube rompu" "KILL:processus tué" "SEGV:erreur de segmentation" "TERM:processus terminé"; do
+    signal=${case%%:*} line=${case#*:}
+    if $sanitized && [ "$signal" = SEGV ]; then
+        continue  # AddressSanitizer takes SIGSEGV for a report of its own
+    fi
+    perl -e '$SIG{CHLD} = "IGNORE"; $SIG{INT} = $SIG{QUIT} = "DEFAULT"; exec @ARGV' "$exe" 128 3 >"$work/run.out" 2>"$work/run.err" &
+    app_pid=$!
+    shown "SIG$signal" || continue
+    kill -"$signal" "$(window_pid)"
+    ended "SIG$signal, SIGCHLD ignored" 1 "tempolift : la fenêtre s’est arrêtée brutalement
+$line
+"
+done
+
+finish_checks "window process faults: every case ended as expected"
