@@ -3,8 +3,9 @@
 // module whose pages cannot be read, a crash) ends in a text report when it
 // happens before a display was found usable, and in one French line and
 // status 1 afterwards, never in a core nor a wait without end. What Qt and
-// the libraries say on standard error is held back, and shown under the
-// French line only when the window fails.
+// the libraries say on standard error or on standard output is held back,
+// and shown under the French line only when the window fails: the report's
+// output gets nothing from the window process.
 #include <fcntl.h>
 #include <poll.h>
 #include <pthread.h>
@@ -256,7 +257,10 @@ bool start_window_process()
     if (pid == 0) {
         close(control[0]);
         close(diagnostics[0]);
+        // What it writes goes to the diagnostics pipe, standard output
+        // included: that is the report's.
         dup2(diagnostics[1], STDERR_FILENO);
+        dup2(diagnostics[1], STDOUT_FILENO);
         close(diagnostics[1]);
         // It goes when this process goes, and leaves no core behind.
         prctl(PR_SET_PDEATHSIG, SIGKILL);

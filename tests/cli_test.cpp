@@ -304,10 +304,13 @@ TEST(CliWriteFailure, ANonBlockingPipeWaitsForItsSlowReader)
 }
 
 // A window module beside the executable is called only when it exports this
-// build's interface version.
+// build's interface version; the one that matches says so on standard
+// error, and its status 3 is a window that stopped.
 struct ModuleCase {
     const char* library;
     std::string out;
+    std::string err;
+    int exit_code;
 };
 
 class CliWithForeignModule : public ::testing::TestWithParam<ModuleCase> {};
@@ -334,17 +337,32 @@ TEST_P(CliWithForeignModule, IsCalledOnlyWhenItsVersionMatches)
 {
     const ProcessResult result = run_with_module(GetParam().library, {});
     EXPECT_EQ(result.out, GetParam().out);
-    EXPECT_EQ(result.exit_code, 0);
+    EXPECT_EQ(result.err, GetParam().err);
+    EXPECT_EQ(result.exit_code, GetParam().exit_code);
 }
 
-INSTANTIATE_TEST_SUITE_P(Modules, CliWithForeignModule,
-                         ::testing::Values(ModuleCase{"libforeign_gui_unversioned.so", golden("usage.txt")},
-                                           ModuleCase{"libforeign_gui_other_version.so", golden("usage.txt")},
-                                           ModuleCase{"libforeign_gui_this_version.so", "foreign module ran\n"}),
-                         [](const ::testing::TestParamInfo<ModuleCase>& case_info) {
-                             std::string name = case_info.param.library;
-                             return name.substr(3, name.find('.') - 3);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Modules, CliWithForeignModule,
+    ::testing::Values(ModuleCase{"libforeign_gui_unversioned.so", golden("usage.txt"), "", 0},
+                      ModuleCase{"libforeign_gui_other_version.so", golden("usage.txt"), "", 0},
+                      ModuleCase{"libforeign_gui_this_version.so", "",
+                                 "tempolift : la fenêtre s’est arrêtée brutalement\nétat de sortie 3\n"
+                                 "foreign module ran\n",
+                                 1}),
+    [](const ::testing::TestParamInfo<ModuleCase>& case_info) {
+        std::string name = case_info.param.library;
+        return name.substr(3, name.find('.') - 3);
+    });
+
+// The window process writes nothing into the report: a module that prints
+// as it loads leaves the table as it is.
+TEST(CliWithForeignModule, WritesNothingIntoTheReport)
+{
+    const ProcessResult result = run_with_module("libforeign_gui_speaking.so", {"128"});
+    EXPECT_EQ(result.out, golden("table_128_span12.txt"));
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.exit_code, 0);
+}
 
 // A window process that hangs with its memory used up, as Qt and the X
 // library can when an allocation fails, is ended: while the display is
