@@ -5,7 +5,10 @@
 // status 1 afterwards, never in a core nor a wait without end. What Qt and
 // the libraries say on standard error or on standard output is held back,
 // and shown under the French line only when the window fails: the report's
-// output gets nothing from the window process.
+// output gets nothing from the window process. Every system call these
+// promises rest on is checked, and its failure taken the safe way: a window
+// process that cannot be bound to them is not shown (the text reports
+// print), and a watch that cannot read a limit counts it as reached.
 #include <fcntl.h>
 #include <poll.h>
 #include <pthread.h>
@@ -22,6 +25,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -113,25 +118,55 @@ long long cpu_ticks(pid_t pid)
     return static_cast<long long>(user + system);
 }
 
+// The window process's address-space limit, in bytes (RLIM_INFINITY for
+// none): asked of the kernel, else read from /proc where prlimit is refused
+// (a seccomp filter); nothing when neither can tell.
+std::optional<unsigned long long> address_space_limit(pid_t pid)
+{
+    rlimit limit{};
+    if (prlimit(pid, RLIMIT_AS, nullptr, &limit) == 0) {
+        return limit.rlim_cur;
+    }
+    // "Max address space  unlimited  unlimited  bytes", or the soft limit's
+    // number of bytes in the first column.
+    std::ifstream limits("/proc/" + std::to_string(pid) + "/limits");
+    constexpr std::string_view name = "Max address space";
+    for (std::string line; std::getline(limits, line);) {
+        if (!line.starts_with(name)) {
+            continue;
+        }
+        unsigned long long bytes = 0;
+        char word[16] = {};
+        if (std::sscanf(line.c_str() + name.size(), " %llu", &bytes) == 1) {
+            return bytes;
+        }
+        if (std::sscanf(line.c_str() + name.size(), " %15s", word) == 1 && std::string_view(word) == "unlimited") {
+            return RLIM_INFINITY;
+        }
+        break;
+    }
+    return std::nullopt;
+}
+
 // Whether the window process has no room left to grow: its address space
-// within a few MiB of its limit.
+// within a few MiB of its limit. A limit or a size that cannot be read
+// counts as no room, so that a hang is never waited on for ever.
 bool at_memory_limit(pid_t pid)
 {
     constexpr unsigned long long room_needed = 4ULL << 20;
-    rlimit limit{};
-    if (prlimit(pid, RLIMIT_AS, nullptr, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) {
+    const std::optional<unsigned long long> limit = address_space_limit(pid);
+    if (limit == RLIM_INFINITY) {
         return false;
     }
     const std::string path = "/proc/" + std::to_string(pid) + "/statm";
     FILE* file = std::fopen(path.c_str(), "r");
-    if (file == nullptr) {
-        return false;
-    }
     unsigned long long pages = 0;
-    const bool read = std::fscanf(file, "%llu", &pages) == 1;
-    std::fclose(file);
+    const bool read = file != nullptr && std::fscanf(file, "%llu", &pages) == 1;
+    if (file != nullptr) {
+        std::fclose(file);
+    }
     const unsigned long long size = pages * static_cast<unsigned long long>(sysconf(_SC_PAGESIZE));
-    return read && size + room_needed > limit.rlim_cur;
+    return !limit || !read || size + room_needed > *limit;
 }
 
 // Tells a window process that hangs from one that is slow, while it starts
@@ -235,6 +270,23 @@ bool listen(Stop stop, HangWatch* watch = nullptr)
     std::exit(status);
 }
 
+// In the window process, first: what it writes goes to the diagnostics
+// pipe, standard output included, which is the report's; it goes when this
+// process goes; it leaves no core (where setrlimit is refused, a process
+// that may not be dumped leaves none either). False when any of that
+// cannot be had.
+bool settle_window_process(int diagnostics, pid_t parent)
+{
+    if (dup2(diagnostics, STDERR_FILENO) < 0 || dup2(diagnostics, STDOUT_FILENO) < 0) {
+        return false;
+    }
+    if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || getppid() != parent) {
+        return false;
+    }
+    const rlimit no_core{0, 0};
+    return setrlimit(RLIMIT_CORE, &no_core) == 0 || prctl(PR_SET_DUMPABLE, 0) == 0;
+}
+
 bool start_window_process()
 {
     int control[2];
@@ -257,18 +309,10 @@ bool start_window_process()
     if (pid == 0) {
         close(control[0]);
         close(diagnostics[0]);
-        // What it writes goes to the diagnostics pipe, standard output
-        // included: that is the report's.
-        dup2(diagnostics[1], STDERR_FILENO);
-        dup2(diagnostics[1], STDOUT_FILENO);
-        close(diagnostics[1]);
-        // It goes when this process goes, and leaves no core behind.
-        prctl(PR_SET_PDEATHSIG, SIGKILL);
-        if (getppid() != parent) {
-            _exit(0);
+        if (!settle_window_process(diagnostics[1], parent)) {
+            _exit(1);
         }
-        const rlimit no_core{0, 0};
-        setrlimit(RLIMIT_CORE, &no_core);
+        close(diagnostics[1]);
         serve_window(control[1]);
     }
     close(control[1]);

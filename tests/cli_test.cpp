@@ -316,9 +316,10 @@ struct ModuleCase {
 class CliWithForeignModule : public ::testing::TestWithParam<ModuleCase> {};
 
 // Runs a copy of the executable with one of the tests' modules beside it in
-// place of the window's, and a display named so that it looks for it.
+// place of the window's, and a display named so that it looks for it;
+// through refuse_syscalls when some system calls are to be refused.
 ProcessResult run_with_module(const std::string& library, const std::vector<std::string>& args,
-                              ProcessOptions options = {})
+                              ProcessOptions options = {}, const std::string& refused = {})
 {
     const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / ("with_" + library);
     std::filesystem::create_directories(dir);
@@ -328,7 +329,11 @@ ProcessResult run_with_module(const std::string& library, const std::vector<std:
                                copy);
     options.unset_env = display_variables();
     options.set_env = {{"DISPLAY", ":249"}};
-    const ProcessResult result = run_process(dir / "tempolift", args, options);
+    std::vector<std::string> words{refused, dir / "tempolift"};
+    words.insert(words.end(), args.begin(), args.end());
+    const ProcessResult result = refused.empty()
+                                     ? run_process(dir / "tempolift", args, options)
+                                     : run_process(TEMPOLIFT_REFUSE_SYSCALLS, words, options);
     std::filesystem::remove_all(dir);
     return result;
 }
@@ -368,9 +373,12 @@ TEST(CliWithForeignModule, WritesNothingIntoTheReport)
 // library can when an allocation fails, is ended: while the display is
 // opened, the text report prints; while the window is made, a French line
 // and status 1; once the window is closed, status 0, as for any closed
-// window. The hang limit is a minute: a hang fails the test.
+// window. With prlimit refused (a seccomp filter), the limit is read from
+// /proc instead. The hang limit is a minute: a hang fails the test.
 struct HangCase {
+    const char* name;
     const char* library;
+    const char* refused;  // system calls refused, or ""
     std::vector<std::string> args;
     std::string out;
     std::string err;
@@ -386,7 +394,7 @@ TEST_P(CliWithHangingWindow, IsEndedWithItsReport)
 #else
     ProcessOptions options;
     options.address_space_limit = std::uint64_t{256} << 20;
-    const ProcessResult result = run_with_module(GetParam().library, GetParam().args, options);
+    const ProcessResult result = run_with_module(GetParam().library, GetParam().args, options, GetParam().refused);
     EXPECT_EQ(result.signal, 0);
     EXPECT_EQ(result.exit_code, GetParam().exit_code);
     EXPECT_EQ(result.out, GetParam().out);
@@ -394,16 +402,19 @@ TEST_P(CliWithHangingWindow, IsEndedWithItsReport)
 #endif
 }
 
+const std::string window_not_opened = "tempolift : impossible d’ouvrir la fenêtre\nmémoire insuffisante\n";
+
 INSTANTIATE_TEST_SUITE_P(
     Moments, CliWithHangingWindow,
-    ::testing::Values(HangCase{"libhanging_gui_opening.so", {"128"}, golden("table_128_span12.txt"), "", 0},
-                      HangCase{"libhanging_gui_starting.so", {}, "",
-                               "tempolift : impossible d’ouvrir la fenêtre\nmémoire insuffisante\n", 1},
-                      HangCase{"libhanging_gui_ending.so", {}, "", "", 0}),
-    [](const ::testing::TestParamInfo<HangCase>& case_info) {
-        std::string name = case_info.param.library;
-        return name.substr(15, name.find('.') - 15);
-    });
+    ::testing::Values(
+        HangCase{"opening", "libhanging_gui_opening.so", "", {"128"}, golden("table_128_span12.txt"), "", 0},
+        HangCase{"starting", "libhanging_gui_starting.so", "", {}, "", window_not_opened, 1},
+        HangCase{"ending", "libhanging_gui_ending.so", "", {}, "", "", 0},
+        HangCase{"opening_without_prlimit", "libhanging_gui_opening.so", "prlimit64", {"128"},
+                 golden("table_128_span12.txt"), "", 0},
+        HangCase{"starting_without_prlimit", "libhanging_gui_starting.so", "prlimit64", {}, "", window_not_opened, 1},
+        HangCase{"ending_without_prlimit", "libhanging_gui_ending.so", "prlimit64", {}, "", "", 0}),
+    [](const ::testing::TestParamInfo<HangCase>& case_info) { return std::string(case_info.param.name); });
 
 #ifdef TEMPOLIFT_GUI_MODULE
 // The window module is loaded only from a regular file that holds all its

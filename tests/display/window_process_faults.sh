@@ -1,11 +1,11 @@
 #!/bin/sh
 # What can befall the window's own process on a real X server (Xvfb), and
 # what the program then says: signals, with SIGCHLD left ignored by the
-# parent.
+# parent; system calls refused by a seccomp filter.
 #
-# window_process_faults.sh TEMPOLIFT X11_WINDOW_TOOL GOLDEN_DIR
+# window_process_faults.sh TEMPOLIFT X11_WINDOW_TOOL GOLDEN_DIR REFUSE_SYSCALLS
 set -eu
-exe=$1 tool=$2 golden=$3
+exe=$1 tool=$2 golden=$3 refuse=$4
 title="BPM ↔ Demi-tons + Delta"
 . "$(dirname "$0")/on_xvfb.sh"
 . "$(dirname "$0")/../support/checks.sh"
@@ -80,5 +80,26 @@ for case in "HUP:terminal déconnecté" "INT:interruption" "QUIT:sortie demandé
 $line
 "
 done
+
+# prctl refused: the window process cannot be told to end with its parent,
+# so there is none; the table prints, and nothing of the program stays.
+"$refuse" prctl "$exe" 128 >"$work/run.out" 2>"$work/run.err" &
+app_pid=$!
+for _ in $(seq 100); do
+    kill -0 "$app_pid" 2>/dev/null || break
+    [ "$("$tool" count "$title")" = 0 ] || break
+    sleep 0.1
+done
+if [ "$("$tool" count "$title")" != 0 ]; then
+    window=$(window_pid)
+    kill -KILL "$app_pid"
+    wait "$app_pid" 2>/dev/null || true
+    app_pid=""
+    sleep 1
+    kill -0 "$window" 2>/dev/null && fail "prctl refused: the window outlived its parent" && kill -KILL "$window"
+else
+    ended "prctl refused" 0 ""
+    cmp -s "$work/run.out" "$golden/table_128_span12.txt" || fail "prctl refused: the table did not print"
+fi
 
 finish_checks "window process faults: every case ended as expected"
