@@ -1,7 +1,8 @@
 #!/bin/sh
 # What can befall the window's own process on a real X server (Xvfb), and
 # what the program then says: signals, with SIGCHLD left ignored by the
-# parent; system calls refused by a seccomp filter.
+# parent; a stop while it asks whether the display answers; system calls
+# refused by a seccomp filter.
 #
 # window_process_faults.sh TEMPOLIFT X11_WINDOW_TOOL GOLDEN_DIR REFUSE_SYSCALLS
 set -eu
@@ -79,6 +80,24 @@ for case in "HUP:terminal déconnecté" "INT:interruption" "QUIT:sortie demandé
     ended "SIG$signal, SIGCHLD ignored" 1 "tempolift : la fenêtre s’est arrêtée brutalement
 $line
 "
+done
+
+# Stopped (a debugger, SIGSTOP) just after it asked a server that had not
+# answered yet, then held while the server answers: the time it was stopped
+# does not count toward the probe's limit, and the window opens.
+for run in 1 2 3; do
+    kill -STOP "$xvfb_pid"
+    "$exe" 128 >"$work/run.out" 2>"$work/run.err" &
+    app_pid=$!
+    # The probe's thread is the window process's second.
+    until pid=$(window_pid) && [ "$(ls "/proc/$pid/task" 2>/dev/null | wc -l)" -ge 2 ]; do
+        kill -0 "$app_pid" 2>/dev/null || break
+    done
+    kill -STOP "$pid" 2>/dev/null || true
+    kill -CONT "$xvfb_pid"
+    sleep 1
+    kill -CONT "$pid" 2>/dev/null || true
+    shown "stopped while probing ($run)" && closed "stopped while probing ($run)"
 done
 
 # prctl refused: the window process cannot be told to end with its parent,
