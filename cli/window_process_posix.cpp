@@ -55,6 +55,7 @@ struct WindowProcess {
     int ended = -1;        // readable once the process has ended (a pidfd)
     std::string french;    // what the window process said in French
     std::string held_back;
+    std::optional<long long> memory_kills_before;  // out_of_memory_kills() as it started
 };
 
 WindowProcess window_process;
@@ -116,6 +117,35 @@ long long cpu_ticks(pid_t pid)
         return -1;
     }
     return static_cast<long long>(user + system);
+}
+
+// How many processes of this one's memory cgroup the kernel has ended for
+// want of memory so far: "oom_kill" in cgroup v2's memory.events or v1's
+// memory.oom_control. Nothing where neither can be read.
+std::optional<long long> out_of_memory_kills()
+{
+    std::ifstream groups("/proc/self/cgroup");
+    for (std::string line; std::getline(groups, line);) {
+        // "0::/path" for v2, "N:memory:/path" for v1's memory controller.
+        const auto first = line.find(':');
+        const auto second = line.find(':', first + 1);
+        if (first == std::string::npos || second == std::string::npos) {
+            continue;
+        }
+        const std::string controllers = line.substr(first + 1, second - first - 1);
+        const std::string group = line.substr(second + 1);
+        const std::string counts = controllers.empty()    ? "/sys/fs/cgroup" + group + "/memory.events"
+                                   : controllers == "memory" ? "/sys/fs/cgroup/memory" + group + "/memory.oom_control"
+                                                             : std::string();
+        std::ifstream file(counts);
+        for (std::string entry; !counts.empty() && std::getline(file, entry);) {
+            long long kills = 0;
+            if (std::sscanf(entry.c_str(), "oom_kill %lld", &kills) == 1) {
+                return kills;
+            }
+        }
+    }
+    return std::nullopt;
 }
 
 // The window process's address-space limit, in bytes (RLIM_INFINITY for
@@ -324,6 +354,7 @@ bool start_window_process()
     }
     WindowProcess& p = window_process;
     p.pid = pid;
+    p.memory_kills_before = out_of_memory_kills();
     p.control = control[0];
     p.diagnostics = diagnostics[0];
     // Without pidfds (before Linux 5.3), the pipes' ends tell instead.
@@ -341,7 +372,8 @@ bool start_window_process()
 }
 
 // Why the window process ended, for the line that says it stopped: the
-// signal that killed it, or its exit status.
+// signal that killed it, memory named when the kernel took it for want of
+// memory, or its exit status.
 std::string end_text(int status)
 {
     if (!WIFSIGNALED(status)) {
@@ -354,8 +386,11 @@ std::string end_text(int status)
         return "erreur de bus";
     case SIGABRT:
         return "abandon";
-    case SIGKILL:
-        return "processus tué";
+    case SIGKILL: {
+        const std::optional<long long> kills = out_of_memory_kills();
+        const auto& before = window_process.memory_kills_before;
+        return kills && before && *kills > *before ? "processus tué faute de mémoire" : "processus tué";
+    }
     case SIGTERM:
         return "processus terminé";
     case SIGHUP:

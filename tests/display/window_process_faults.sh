@@ -2,7 +2,7 @@
 # What can befall the window's own process on a real X server (Xvfb), and
 # what the program then says: signals, with SIGCHLD left ignored by the
 # parent; a stop while it asks whether the display answers; system calls
-# refused by a seccomp filter.
+# refused by a seccomp filter; the kernel taking it for want of memory.
 #
 # window_process_faults.sh TEMPOLIFT X11_WINDOW_TOOL GOLDEN_DIR REFUSE_SYSCALLS
 set -eu
@@ -119,6 +119,51 @@ if [ "$("$tool" count "$title")" != 0 ]; then
 else
     ended "prctl refused" 0 ""
     cmp -s "$work/run.out" "$golden/table_128_span12.txt" || fail "prctl refused: the table did not print"
+fi
+
+# The kernel ends the window process for want of memory (as root: a memory
+# cgroup of the test's own, whose limit leaves little room once the window
+# is up, then a table of 12287 semitones each way): memory is named.
+memory_group="" limit_file="" usage_file=""
+if [ "$(id -u)" -eq 0 ]; then
+    v1=$(sed -n 's/^[0-9]*:memory:\(.*\)$/\1/p' /proc/self/cgroup)
+    v2=$(sed -n 's/^0::\(.*\)$/\1/p' /proc/self/cgroup)
+    if [ -n "$v1" ] && [ -w "/sys/fs/cgroup/memory$v1" ]; then
+        memory_group=/sys/fs/cgroup/memory${v1%/}/tempolift-test-$$
+        limit_file=memory.limit_in_bytes usage_file=memory.usage_in_bytes
+    elif [ -n "$v2" ] && grep -qw memory "/sys/fs/cgroup${v2%/}/cgroup.subtree_control" 2>/dev/null; then
+        memory_group=/sys/fs/cgroup${v2%/}/tempolift-test-$$
+        limit_file=memory.max usage_file=memory.current
+    fi
+fi
+if [ -z "$memory_group" ] || ! mkdir "$memory_group" 2>/dev/null; then
+    echo "SKIP: the kernel ending the window for want of memory (no memory cgroup of our own here)"
+else
+    # Whatever is left in the group goes with it, on every way out.
+    remove_memory_group() {
+        for pid in $(cat "$memory_group/cgroup.procs" 2>/dev/null); do
+            kill -KILL "$pid" 2>/dev/null || true
+        done
+        for _ in $(seq 50); do
+            rmdir "$memory_group" 2>/dev/null && return 0
+            sleep 0.1
+        done
+    }
+    trap 'remove_memory_group; cleanup' EXIT
+    sh -c 'echo $$ >"$1/cgroup.procs" && exec "$2"' sh "$memory_group" "$exe" >"$work/run.out" 2>"$work/run.err" &
+    app_pid=$!
+    if shown "killed for want of memory"; then
+        idle "$(window_pid)"
+        echo $(($(cat "$memory_group/$usage_file") + 4 * 1024 * 1024)) >"$memory_group/$limit_file"
+        xdotool mousemove --window "$(xdotool search --name "^$title\$" | head -1)" 310 20 click 1
+        xdotool key Tab ctrl+a
+        xdotool type 12287
+        xdotool key Return
+        ended "killed for want of memory" 1 "tempolift : la fenêtre s’est arrêtée brutalement
+processus tué faute de mémoire
+"
+    fi
+    remove_memory_group
 fi
 
 finish_checks "window process faults: every case ended as expected"
