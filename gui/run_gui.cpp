@@ -80,11 +80,7 @@ void message_handler(QtMsgType type, const QMessageLogContext& context, const QS
 {
     const QString first_line = message.section(QLatin1Char('\n'), 0, 0);
     if (thread_not_made(first_line)) {
-        if (starting) {
-            report_window_failure("mémoire insuffisante");
-        } else {
-            write_report_line("mémoire insuffisante\n");
-        }
+        report_window_failure("mémoire insuffisante");
         std::_Exit(1);
     }
     if (type == QtFatalMsg || (starting && display_connection_broke(first_line))) {
@@ -148,7 +144,7 @@ void look_at_the_display_regularly(QObject* owner)
 void report_window_failure(const char* reason)
 {
     failure_reported = true;
-    write_report_line("impossible d’ouvrir la fenêtre\n");
+    write_report_line(starting ? "impossible d’ouvrir la fenêtre\n" : "la fenêtre s’est arrêtée\n");
     if (*reason != '\0') {
         write_report(reason);
         write_report("\n");

@@ -2,7 +2,8 @@
 # What can befall the window's own process on a real X server (Xvfb), and
 # what the program then says: signals, with SIGCHLD left ignored by the
 # parent; a stop while it asks whether the display answers; system calls
-# refused by a seccomp filter; the kernel taking it for want of memory.
+# refused by a seccomp filter; the kernel taking it for want of memory; a
+# choice of all rows with little memory left.
 #
 # window_process_faults.sh TEMPOLIFT X11_WINDOW_TOOL GOLDEN_DIR REFUSE_SYSCALLS
 set -eu
@@ -17,8 +18,8 @@ ldd "$exe" | grep -q libasan && sanitized=true
 window_pid() {
     pgrep -P "$app_pid" | head -n 1
 }
-# ended CASE STATUS STDERR: waits for app_pid, which must end with STATUS
-# and STDERR exactly ("" for none), within 30 s: one that does not is
+# ended CASE STATUS [STDERR]: waits for app_pid, which must end with STATUS
+# (and STDERR exactly, "" for none) within 30 s: one that does not is
 # killed, with its window process.
 ended() {
     for _ in $(seq 300); do
@@ -33,7 +34,7 @@ ended() {
     wait "$app_pid" || status=$?
     app_pid=""
     [ "$status" -eq "$2" ] || fail "$1: status $status, not $2; stderr: $(cat "$work/run.err")"
-    printf '%s' "$3" | cmp -s - "$work/run.err" || fail "$1: stderr is '$(cat "$work/run.err")'"
+    [ $# -lt 3 ] || printf '%s' "$3" | cmp -s - "$work/run.err" || fail "$1: stderr is '$(cat "$work/run.err")'"
 }
 # shown CASE: waits for the window of app_pid; fails the case when none comes.
 shown() {
@@ -119,6 +120,44 @@ if [ "$("$tool" count "$title")" != 0 ]; then
 else
     ended "prctl refused" 0 ""
     cmp -s "$work/run.out" "$golden/table_128_span12.txt" || fail "prctl refused: the table did not print"
+fi
+
+# Ctrl+A in the largest table (12287 semitones each way), the window
+# process's address space limited to its size and 0 to 4 MiB more: the
+# choice of all rows costs nothing per cell, and the window stays (4 MiB
+# is room enough); should it fail, it says that the window stopped, never
+# that it could not be opened. Once the limit is lifted, the window closes
+# as usual.
+in_window() {
+    xdotool mousemove --window "$(xdotool search --name "^$title\$" | head -1)" 310 20 click 1
+    xdotool "$@"
+}
+if $sanitized; then
+    echo "SKIP: a choice of all rows under an address-space limit, under AddressSanitizer"
+else
+    for room in 0 512 1024 2048 4096; do
+        case="Ctrl+A with $room KiB of room"
+        "$exe" >"$work/run.out" 2>"$work/run.err" &
+        app_pid=$!
+        shown "$case" || continue
+        in_window key Tab ctrl+a
+        xdotool type 12287
+        xdotool key Return
+        pid=$(window_pid)
+        idle "$pid"
+        prlimit --pid "$pid" --as=$(($(cut -d ' ' -f 1 "/proc/$pid/statm") * $(getconf PAGESIZE) + room * 1024)):
+        xdotool key Tab Tab ctrl+a
+        idle "$pid"
+        if kill -0 "$pid" 2>/dev/null; then
+            prlimit --pid "$pid" --as=unlimited:
+            closed "$case"
+        else
+            ended "$case" 1
+            head -n 1 "$work/run.err" | grep -qxF "tempolift : la fenêtre s’est arrêtée" ||
+                fail "$case: the window did not say it stopped: $(head -n 2 "$work/run.err")"
+            [ "$room" -lt 4096 ] || fail "$case: the window did not stay: $(head -n 2 "$work/run.err")"
+        fi
+    done
 fi
 
 # The kernel ends the window process for want of memory (as root: a memory
