@@ -12,6 +12,8 @@
 #include <io.h>
 #else
 #include <unistd.h>
+
+#include "font_caches.hpp"
 #endif
 
 #include "application_look.hpp"
@@ -159,6 +161,11 @@ bool open_display(int fd)
     static char* argv[] = {name, nullptr};
 
     report_fd = fd;
+#ifndef _WIN32
+    if (!read_font_caches_only()) {
+        return false;
+    }
+#endif
     std::set_new_handler(end_out_of_memory_while_starting);
     default_handler = qInstallMessageHandler(message_handler);
     std::atexit(exit_while_starting);

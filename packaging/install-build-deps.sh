@@ -33,6 +33,9 @@ add_set() {
         # Wayland plugin, so that a Wayland session gets a window of its own
         # rather than one through XWayland, or none where there is no XWayland.
         packages="$packages g++ cmake ninja-build qt6-base-dev libxcb1-dev libxkbcommon-dev qt6-wayland"
+        # Fontconfig's headers: the window tells it, as Qt uses it, to write
+        # no font cache.
+        packages="$packages libfontconfig-dev"
         # Qt's own French for what it draws itself: the entries' and the
         # report's context menus, the message boxes' buttons.
         packages="$packages qt6-translations-l10n"
