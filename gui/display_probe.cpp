@@ -63,16 +63,6 @@ private:
     Clock::duration left_;
 };
 
-// Waits for fd to become ready for events, within the time limit.
-bool ready_within(int fd, short events, Clock::duration time_limit)
-{
-    return WaitBudget(time_limit).wait([&](Clock::duration slice) {
-        pollfd ready{fd, events, 0};
-        const auto milliseconds = std::chrono::ceil<std::chrono::milliseconds>(slice).count();
-        return poll(&ready, 1, static_cast<int>(milliseconds)) == 1 && (ready.revents & events) != 0;
-    });
-}
-
 // Connects to the compositor and asks it for one round trip (wl_display.sync):
 // a compositor that is stopped, or a socket nobody serves, accepts the
 // connection but never answers.
@@ -223,6 +213,17 @@ std::vector<std::string> platform_candidates()
 #endif
     return candidates;
 }
+
+#ifdef TEMPOLIFT_PROBE_DISPLAYS
+bool ready_within(int fd, short events, std::chrono::steady_clock::duration time_limit)
+{
+    return WaitBudget(time_limit).wait([&](Clock::duration slice) {
+        pollfd ready{fd, events, 0};
+        const auto milliseconds = std::chrono::ceil<std::chrono::milliseconds>(slice).count();
+        return poll(&ready, 1, static_cast<int>(milliseconds)) == 1 && (ready.revents & events) != 0;
+    });
+}
+#endif
 
 bool display_reachable(const PluginCheck& plugin_installed)
 {

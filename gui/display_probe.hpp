@@ -34,4 +34,8 @@ bool display_reachable(const PluginCheck& plugin_installed);
 // process itself was stopped meanwhile.
 inline constexpr std::chrono::milliseconds probe_time_limit{400};
 
+// Whether the descriptor fd becomes ready for the poll(2) events within
+// time_limit, the time the process was stopped meanwhile not counted.
+bool ready_within(int fd, short events, std::chrono::steady_clock::duration time_limit);
+
 }  // namespace tempolift

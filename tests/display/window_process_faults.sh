@@ -3,7 +3,8 @@
 # what the program then says: signals, with SIGCHLD left ignored by the
 # parent; a stop while it asks whether the display answers; system calls
 # refused by a seccomp filter; the kernel taking it for want of memory; a
-# choice of all rows with little memory left.
+# choice of all rows with little memory left; a session bus that does not
+# answer, or none.
 #
 # window_process_faults.sh TEMPOLIFT X11_WINDOW_TOOL GOLDEN_DIR REFUSE_SYSCALLS
 set -eu
@@ -121,6 +122,31 @@ else
     ended "prctl refused" 0 ""
     cmp -s "$work/run.out" "$golden/table_128_span12.txt" || fail "prctl refused: the table did not print"
 fi
+
+# A session bus that does not answer (its daemon stopped): the window opens
+# all the same, without it, and closes as usual.
+kill -STOP "$session_bus_pid"
+"$exe" >"$work/run.out" 2>"$work/run.err" &
+app_pid=$!
+shown "a session bus that does not answer" && closed "a session bus that does not answer"
+kill -CONT "$session_bus_pid"
+
+# No session bus at all (none named, none in the runtime folder): none is
+# autolaunched for the window, nothing is written into the home folder. What
+# the program starts carries a mark in its environment.
+mkdir "$work/home"
+mark="TEMPOLIFT_NO_BUS_CASE=$$"
+env -u DBUS_SESSION_BUS_ADDRESS -u XDG_RUNTIME_DIR HOME="$work/home" "$mark" "$exe" >"$work/run.out" 2>"$work/run.err" &
+app_pid=$!
+shown "no session bus" && closed "no session bus"
+for pid in $(pgrep -x 'dbus-launch|dbus-daemon'); do
+    if grep -qzx "$mark" "/proc/$pid/environ" 2>/dev/null; then
+        fail "no session bus: one was started: $(ps -o args= -p "$pid")"
+        kill "$pid" 2>/dev/null || true
+    fi
+done
+[ -z "$(find "$work/home" -mindepth 1 | head -n 3)" ] ||
+    fail "no session bus: the home folder was written into: $(find "$work/home" -mindepth 1 | head -n 3)"
 
 # Ctrl+A in the largest table (12287 semitones each way), the window
 # process's address space limited to its size and 0 to 4 MiB more: the
