@@ -28,6 +28,8 @@ cleanup() {
     rm -rf "$work"
 }
 trap cleanup EXIT
+# A signal ends the script through its exit, and so through the cleanup.
+trap 'exit 143' HUP INT TERM
 start_session "$work" || exit 1
 . "$(dirname "$0")/support/checks.sh"
 
@@ -55,7 +57,10 @@ version=$(dpkg-deb -f "$deb" Version)
 
 # No error or warning, and none of the findings the package build avoids:
 # binaries built without Debian's hardening, or stripped less than dh_strip does.
-if ! lintian --fail-on none --display-info "$deb" >"$work/lintian.txt" 2>"$work/lintian.err"; then
+# lintian leaves its scratch files (mldbm-elf-*) in the temporary folder:
+# here, the test's own.
+mkdir "$work/lintian-tmp"
+if ! TMPDIR=$work/lintian-tmp lintian --fail-on none --display-info "$deb" >"$work/lintian.txt" 2>"$work/lintian.err"; then
     fail "lintian could not check the package: $(cat "$work/lintian.err")"
 fi
 cat "$work/lintian.txt"

@@ -42,6 +42,13 @@ start)
     ;;
 stop)
     wineserver --kill >/dev/null 2>&1 || true
+    wineserver --wait >/dev/null 2>&1 || true
+    # The server's folder in the temporary folder, which it names in the
+    # prefix ("wine-XXXXXX") and leaves behind.
+    server_dir=$(cat "$WINEPREFIX/wineserver" 2>/dev/null || true)
+    case "$server_dir" in
+    wine-??????) rm -rf "${TMPDIR:-/tmp}/$server_dir" ;;
+    esac
     rm -rf "$WINEPREFIX" "$WINEPREFIX.log"
     ;;
 *)
