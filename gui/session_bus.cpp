@@ -6,7 +6,9 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -65,7 +67,11 @@ Bus ask(const sockaddr_un& address)
                                                           std::strlen(address.sun_path + 1))
                                  : static_cast<socklen_t>(sizeof address);
     Bus bus = Bus::absent;
-    if (connect(fd, reinterpret_cast<const sockaddr*>(&address), length) == 0) {
+    // A listener that takes no connection any more, its backlog full, is as
+    // silent as one that takes it and never answers.
+    if (connect(fd, reinterpret_cast<const sockaddr*>(&address), length) != 0) {
+        bus = errno == EAGAIN ? Bus::silent : Bus::absent;
+    } else {
         constexpr char hello[] = "\0AUTH\r\n";
         char reply[256];
         bus = send(fd, hello, sizeof hello - 1, MSG_NOSIGNAL) == static_cast<ssize_t>(sizeof hello - 1) &&
