@@ -135,8 +135,10 @@ kill -CONT "$session_bus_pid"
 # autolaunched for the window, nothing is written into the home folder. What
 # the program starts carries a mark in its environment.
 mkdir "$work/home"
+mkdir -m 700 "$work/runtime-without-bus"
 mark="TEMPOLIFT_NO_BUS_CASE=$$"
-env -u DBUS_SESSION_BUS_ADDRESS -u XDG_RUNTIME_DIR HOME="$work/home" "$mark" "$exe" >"$work/run.out" 2>"$work/run.err" &
+env -u DBUS_SESSION_BUS_ADDRESS XDG_RUNTIME_DIR="$work/runtime-without-bus" HOME="$work/home" "$mark" "$exe" \
+    >"$work/run.out" 2>"$work/run.err" &
 app_pid=$!
 shown "no session bus" && closed "no session bus"
 for pid in $(pgrep -x 'dbus-launch|dbus-daemon'); do
