@@ -10,7 +10,7 @@ hosts send them; every file with a tag of its contents and its time, which
 conditional requests are answered by, and kept a year by browsers when its
 address names its version, asked for again at each use otherwise; folders
 are not listed. No request, odd or cut short, ends in anything but an
-answer or silence.
+answer or silence; one that stops coming for 10 s ends its connection.
 """
 import collections
 import datetime
@@ -60,6 +60,9 @@ class SiteHandler(http.server.SimpleHTTPRequestHandler):
     # a connection of its own, as before: a server that stops leaves no
     # connection that would go on answering.
     protocol_version = "HTTP/1.1"
+    # Seconds a connection may stay silent, mid-request, before it is
+    # closed: half-sent requests would hold a thread each.
+    timeout = 10
     # The files by path (SiteFile), kept while they are unchanged.
     files = {}
     files_lock = threading.Lock()
