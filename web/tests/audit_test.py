@@ -33,7 +33,9 @@ CHROMIUM_FLAGS = ["--headless=new", "--disable-gpu", "--disable-dev-shm-usage", 
 class LighthouseTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        cls.work = tempfile.TemporaryDirectory(prefix="tempolift-lighthouse-", ignore_cleanup_errors=True)
+        # A short name: Chromium's socket goes into a folder of the
+        # temporary folder, and a socket's path holds 107 bytes at most.
+        cls.work = tempfile.TemporaryDirectory(prefix="tempolift-lh-", ignore_cleanup_errors=True)
         cls.server = Server(SITE)
 
     @classmethod
@@ -43,14 +45,14 @@ class LighthouseTest(unittest.TestCase):
 
     def audit(self, form_factor):
         """Lighthouse's report of the page on that form factor."""
-        work = pathlib.Path(self.work.name) / form_factor
-        report = work / "report.json"
+        work = pathlib.Path(self.work.name)
+        report = work / f"{form_factor}.json"
         flags = CHROMIUM_FLAGS + (["--no-sandbox"] if os.geteuid() == 0 else [])
         run = subprocess.run(
             [str(AUDITS / "node_modules/.bin/node"), str(AUDITS / "node_modules/lighthouse/cli/index.js"),
              self.server.url, "--output=json", f"--output-path={report}", "--quiet", f"--chrome-flags={' '.join(flags)}",
              *(["--preset=desktop"] if form_factor == "desktop" else [])],
-            env={**os.environ, **home(work / "home"), "CHROME_PATH": "/usr/bin/chromium", "TMPDIR": str(work)},
+            env={**os.environ, **home(work / f"{form_factor}-home"), "CHROME_PATH": "/usr/bin/chromium", "TMPDIR": str(work)},
             capture_output=True, text=True, timeout=300)
         self.assertEqual(run.returncode, 0, run.stderr[-2000:])
         return json.loads(report.read_text())
