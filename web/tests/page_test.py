@@ -722,6 +722,13 @@ class PageTest(BrowserTest):
                 self.wait_for(lambda: self.headings_in_view() and self.headings_in_view()[-1][0] == "BPM", "the BPM column")
                 self.assertEqual([shown for _, shown in self.headings_in_view()], [True] * len(self.headings_in_view()))
                 self.assertEqual(self.table_geometry()["headings"], start["headings"])
+        # A narrower table after them has narrower columns: the usual one shows whole.
+        self.retype("span", "12")
+        self.retype("bpm", "128")
+        self.keys(Keys.ENTER)
+        self.wait_for(lambda: self.shown_table() == native_table("128", "12"), "the usual table")
+        self.assertEqual(self.script("const area = document.getElementById('table-area');"
+                                     "return area.scrollWidth - area.clientWidth"), 0, "the table scrolls sideways")
 
     def test_banner_is_text_that_scales(self):
         # Text, read as the page's heading, of the page's sizes at every
