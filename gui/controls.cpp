@@ -6,6 +6,7 @@
 #include <QScrollBar>
 #include <QPushButton>
 
+#include "accessible_field.hpp"
 #include "palette.hpp"
 
 namespace tempolift {
@@ -20,6 +21,7 @@ QPushButton* make_button(const QString& text, QWidget* parent)
 
 QLineEdit* make_entry(const QString& text, QWidget* parent)
 {
+    QAccessible::installFactory(accessible_entry);  // Qt keeps one copy of a factory
     auto* entry = new QLineEdit(text, parent);
     entry->setPalette(palette::field_palette(entry->palette()));
     return entry;

@@ -14,7 +14,8 @@ namespace tempolift {
 // A & in the text marks its access key (Alt and that letter), as for labels.
 QPushButton* make_button(const QString& text, QWidget* parent);
 
-// An entry in the fields' colours.
+// An entry in the fields' colours, read by screen readers through
+// accessible_entry.
 QLineEdit* make_entry(const QString& text, QWidget* parent);
 
 // The label before a field; screen readers name the field by its text. A &
