@@ -4,7 +4,6 @@
 #include <iterator>
 #include <numeric>
 
-#include <QStringList>
 
 #include "calc/table_text.hpp"
 
@@ -38,28 +37,20 @@ QVariant ShiftTableModel::data(const QModelIndex& index, int role) const
             return base_colour_;
         }
         return {};
-    case Qt::AccessibleTextRole:
-        // The keyboard stays in the first column: a screen reader reads the
-        // whole row there, each value after its heading.
-        return index.column() == 0 ? row_reading(index.row()) : QVariant();
+    case Qt::AccessibleTextRole: {
+        // A screen reader reads the keyboard's row cell by cell (Orca on
+        // each move): each value after its heading, the base row saying so
+        // after its last value.
+        QString reading = headerData(index.column(), Qt::Horizontal, Qt::DisplayRole).toString() + QLatin1Char(' ') +
+                          QString::fromStdString(row.cells[static_cast<std::size_t>(index.column())]);
+        if (row.base && index.column() == columnCount() - 1) {
+            reading += QStringLiteral(", ligne de base");
+        }
+        return reading;
+    }
     default:
         return {};
     }
-}
-
-QString ShiftTableModel::row_reading(int row) const
-{
-    const Row& shown = rows_[static_cast<std::size_t>(row)];
-    QStringList parts;
-    for (std::size_t column = 0; column < shown.cells.size(); ++column) {
-        parts.append(headerData(static_cast<int>(column), Qt::Horizontal, Qt::DisplayRole).toString() +
-                     QLatin1Char(' ') + QString::fromStdString(shown.cells[column]));
-    }
-    QString reading = parts.join(QLatin1String(", "));
-    if (shown.base) {
-        reading += QStringLiteral(", ligne de base");
-    }
-    return reading;
 }
 
 QVariant ShiftTableModel::headerData(int section, Qt::Orientation orientation, int role) const

@@ -20,8 +20,9 @@ screen_reader.py focus NAME SECONDS ROLE: NAME
 
 screen_reader.py keys NAME SECONDS KEY...
     Presses each key (xdotool) in turn and prints what gained the focus
-    then, as a screen reader announces it, and the table rows it was told
-    were chosen or left (by their first cells):
+    then, as a screen reader announces it (a table cell as its whole row),
+    and the table rows it was told were chosen or left (by their first
+    cells):
         KEY -> ROLE: NAME
           chosen: NAME
           left: NAME"""
@@ -93,13 +94,23 @@ def focus(app, wanted, seconds):
     sys.exit(f"{wanted} did not gain the focus")
 
 
+def reading(node):
+    """An object as a screen reader reads it when it gains the focus: a table
+    cell as its whole row, cell by cell (as Orca reads a row it moves to)."""
+    if node.getRoleName() != "table cell":
+        return node.name
+    table = node.parent.queryTable()
+    row = table.getRowAtIndex(node.getIndexInParent())
+    return ", ".join(table.getAccessibleAt(row, column).name for column in range(table.nColumns))
+
+
 def keys(app, pressed):
     gained = []
     rows = []
 
     def on_focus(event):
         if event.detail1:
-            gained.append(f"{event.source.getRoleName()}: {event.source.name}")
+            gained.append(f"{event.source.getRoleName()}: {reading(event.source)}")
 
     def on_choice(event):
         cell = event.source
@@ -107,7 +118,7 @@ def keys(app, pressed):
             return
         # The table places the cell: its own count of its children.
         if cell.parent.queryTable().getColumnAtIndex(cell.getIndexInParent()) == 0:
-            rows.append(f"  {'chosen' if event.detail1 else 'left'}: {cell.name}")
+            rows.append(f"  {'chosen' if event.detail1 else 'left'}: {reading(cell)}")
 
     pyatspi.Registry.registerEventListener(on_focus, "object:state-changed:focused")
     pyatspi.Registry.registerEventListener(on_choice, "object:state-changed:selected")

@@ -30,6 +30,16 @@
 namespace tempolift::testing {
 namespace {
 
+// A row as a screen reader reads it, cell by cell.
+QString row_reading(QAccessibleTableInterface& table, int row)
+{
+    QStringList cells;
+    for (int column = 0; column < table.columnCount(); ++column) {
+        cells.append(table.cellAt(row, column)->text(QAccessible::Name));
+    }
+    return cells.join(QStringLiteral(", "));
+}
+
 class TableViewTest : public WindowTest {
 protected:
     ShiftTablePanel& panel() { return *window().table_panel(); }
@@ -291,24 +301,25 @@ TEST_F(TableViewTest, OnlyTheControlWithTheKeyboardIsFocusedForScreenReaders)
     // Back in the table, on the row it left.
     view().setFocus(Qt::BacktabFocusReason);
     EXPECT_TRUE(table->tableInterface()->cellAt(14, 0)->state().focused);
-    // The first column reads the whole row, each value after its heading.
-    EXPECT_EQ(table->tableInterface()->cellAt(14, 0)->text(QAccessible::Name),
-              "Δ st +2, ratio 1.122462, pitch % +12.25%, BPM 143.68");
-    EXPECT_EQ(table->tableInterface()->cellAt(12, 0)->text(QAccessible::Name),
+    // The row reads whole, each value once, after its heading.
+    EXPECT_EQ(row_reading(*table->tableInterface(), 14), "Δ st +2, ratio 1.122462, pitch % +12.25%, BPM 143.68");
+    EXPECT_EQ(row_reading(*table->tableInterface(), 12),
               "Δ st 0, ratio 1.000000, pitch % 0.00%, BPM 128, ligne de base");
+    EXPECT_EQ(table->tableInterface()->cellAt(14, 0)->text(QAccessible::Name), "Δ st +2");
+    EXPECT_EQ(table->tableInterface()->cellAt(14, 1)->text(QAccessible::Name), "ratio 1.122462");
 }
 
 TEST_F(TableViewTest, ScreenReadersReadTheRowsShownAfterEveryRefill)
 {
     QAccessibleTableInterface* table = QAccessible::queryAccessibleInterface(&view())->tableInterface();
     ASSERT_NE(table, nullptr);
-    const auto reading = [&](int row) { return table->cellAt(row, 0)->text(QAccessible::Name).toStdString(); };
+    const auto reading = [&](int row) { return row_reading(*table, row).toStdString(); };
     EXPECT_EQ(reading(12), "Δ st 0, ratio 1.000000, pitch % 0.00%, BPM 128, ligne de base");
     // Whether or not a screen reader was listening when the rows changed.
     refill("100", "2");
     EXPECT_EQ(table->rowCount(), 5);
     EXPECT_EQ(reading(2), "Δ st 0, ratio 1.000000, pitch % 0.00%, BPM 100, ligne de base");
-    EXPECT_EQ(table->cellAt(4, 3)->text(QAccessible::Name).toStdString(), "112.25");
+    EXPECT_EQ(table->cellAt(4, 3)->text(QAccessible::Name).toStdString(), "BPM 112.25");
     EXPECT_EQ(table->cellAt(5, 0), nullptr);
     refill("128", "12");
     EXPECT_EQ(reading(12), "Δ st 0, ratio 1.000000, pitch % 0.00%, BPM 128, ligne de base");
