@@ -356,18 +356,38 @@ void ShiftTableView::currentChanged(const QModelIndex& current, const QModelInde
 
 void ShiftTableView::selectionChanged(const QItemSelection& selected, const QItemSelection& deselected)
 {
-    // Past QTableView's version, as for currentChanged: each cell chosen or
-    // left is told here.
+    // Past QTableView's version, as for currentChanged. The keyboard's move
+    // chooses a row and leaves one: each of their cells is told. A wider
+    // change (Ctrl+A, Shift+End, a click in a choice of several) is told as
+    // one change of the choice, with its count: the largest table's 98,000
+    // cells, told one by one, kept Orca busy for minutes.
     QAbstractItemView::selectionChanged(selected, deselected);
-    const std::pair<const QItemSelection&, QAccessible::Event> changes[] = {
-        {selected, QAccessible::SelectionAdd}, {deselected, QAccessible::SelectionRemove}};
-    for (const auto& [cells, event] : changes) {
-        for (const QModelIndex& cell : cells.indexes()) {
-            tell_screen_readers(this, cell.row(), cell.column(), event);
+    const auto rows = [](const QItemSelection& ranges) {
+        qsizetype count = 0;
+        for (const QItemSelectionRange& range : ranges) {
+            count += range.height();
         }
+        return count;
+    };
+    if (rows(selected) <= 1 && rows(deselected) <= 1) {
+        const std::pair<const QItemSelection&, QAccessible::Event> changes[] = {
+            {selected, QAccessible::SelectionAdd}, {deselected, QAccessible::SelectionRemove}};
+        for (const auto& [cells, event] : changes) {
+            for (const QModelIndex& cell : cells.indexes()) {
+                tell_screen_readers(this, cell.row(), cell.column(), event);
+            }
+        }
+    } else {
+        tell_screen_readers_of_new_choice(this);
     }
     // A choice of one row or of several: the outline comes or goes.
     viewport()->update();
+}
+
+QString ShiftTableView::choice_reading() const
+{
+    const qsizetype chosen = selectionModel()->selectedRows().size();
+    return chosen > 1 ? QStringLiteral("%1 lignes choisies").arg(chosen) : QString();
 }
 
 void ShiftTableView::paintEvent(QPaintEvent* event)

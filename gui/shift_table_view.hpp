@@ -51,6 +51,10 @@ public:
     // The row the keyboard is on, or comes back to when it returns; -1 when none.
     int keyboard_row() const;
 
+    // How many rows a choice of several holds, as screen readers say it;
+    // empty for a choice of one row or none.
+    QString choice_reading() const;
+
     // Whether the keyboard's row is drawn with an outline: while the table has
     // the keyboard and its choice is other than that one row.
     bool marks_keyboard_row() const { return mark_keyboard_row_; }

@@ -309,6 +309,26 @@ TEST_F(TableViewTest, OnlyTheControlWithTheKeyboardIsFocusedForScreenReaders)
     EXPECT_EQ(table->tableInterface()->cellAt(14, 1)->text(QAccessible::Name), "ratio 1.122462");
 }
 
+TEST_F(TableViewTest, TheKeyboardsCellTellsHowManyRowsAChoiceOfSeveralHolds)
+{
+    QAccessibleTableInterface* table = QAccessible::queryAccessibleInterface(&view())->tableInterface();
+    const auto description = [&](int row) { return table->cellAt(row, 0)->text(QAccessible::Description); };
+    focus_table();
+    EXPECT_EQ(view().choice_reading(), "");
+    EXPECT_EQ(description(12), "");
+    press(Qt::Key_Down, Qt::ShiftModifier);
+    EXPECT_EQ(view().choice_reading(), "2 lignes choisies");
+    EXPECT_EQ(description(13), "2 lignes choisies");
+    EXPECT_EQ(description(12), "") << "not the keyboard's";
+    press(Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(description(13), "25 lignes choisies");
+    press(Qt::Key_Down);
+    EXPECT_EQ(description(14), "");
+    window().comparison_panel()->target_entry()->setFocus(Qt::TabFocusReason);
+    press(Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(description(14), "") << "the keyboard is elsewhere";
+}
+
 TEST_F(TableViewTest, ScreenReadersReadTheRowsShownAfterEveryRefill)
 {
     QAccessibleTableInterface* table = QAccessible::queryAccessibleInterface(&view())->tableInterface();
