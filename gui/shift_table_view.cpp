@@ -236,8 +236,12 @@ QItemSelectionModel::SelectionFlags ShiftTableView::selectionCommand(const QMode
 {
     // Qt moves without choosing when Ctrl is held; here the row moved to is
     // always chosen (Shift extends the choice), so that what is highlighted
-    // is what Ctrl+C copies.
-    if (event != nullptr && event->type() == QEvent::KeyPress) {
+    // is what Ctrl+C copies. A row made current with no event (keyPressEvent
+    // below) is chosen alone, whatever keys are held.
+    if (event == nullptr) {
+        return QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows;
+    }
+    if (event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<const QKeyEvent*>(event);
         if (moves_the_keyboards_row(key->key()) && (key->modifiers() & Qt::ControlModifier)) {
             const QKeyEvent without_ctrl(QEvent::KeyPress, key->key(), key->modifiers() & ~Qt::ControlModifier,
@@ -261,7 +265,17 @@ void ShiftTableView::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
+    const QModelIndex before = currentIndex();
     QTableView::keyPressEvent(event);
+    // A key that lands on the row it started from (End on the last row)
+    // makes the choice it means all the same: without Shift, that row alone,
+    // from which Shift extends next. Qt does nothing then, and left an older
+    // choice of several rows in place, and Shift's next choice starting from
+    // where the older one had.
+    if (moves_the_keyboards_row(event->key()) && !(event->modifiers() & Qt::ShiftModifier) && before.isValid() &&
+        currentIndex() == before) {
+        setCurrentIndex(before);
+    }
 }
 
 void ShiftTableView::wheelEvent(QWheelEvent* event)

@@ -1,9 +1,10 @@
 #!/bin/sh
 # The table with real keys (xdotool) and the real clipboard, on an X server of
 # our own (Xvfb): every key that moves the keyboard's row chooses it, Ctrl
-# held or not, so Ctrl+C copies what is highlighted; Shift extends the
-# choice; the Menu key opens the table's menu, whose first item copies the
-# chosen rows; and the red base row shows in each of its states.
+# held or not, even when it lands on the row it left, so Ctrl+C copies what
+# is highlighted; Shift extends the choice, from the row the last key chose;
+# the Menu key opens the table's menu, whose first item copies the chosen
+# rows; and the red base row shows in each of its states.
 #
 # table_keys.sh TEMPOLIFT X11_WINDOW_TOOL
 set -eu
@@ -28,6 +29,10 @@ env -u DISPLAY "$exe" 128 >"$work/report.txt"
 rows() {
     sed -n 1p "$work/report.txt"
     for row in "$@"; do sed -n "$((row + 2))p" "$work/report.txt"; done
+}
+every_row() {
+    count=$(($(wc -l <"$work/report.txt") - 1))
+    rows $(seq 0 $((count - 1)))
 }
 expect_copied() {
     what=$1
@@ -82,6 +87,28 @@ keys Tab
 # (Its light red is in no other state, nor anywhere else in the window.)
 lighter_red=$(pixels "#ff8a8a")
 [ "$lighter_red" -gt 20 ] || fail "the base row, chosen without the keyboard, lost its red ($lighter_red pixels)"
+
+# A key that lands on the row it started from still chooses it alone, and
+# Shift then extends the choice from it: in 174 BPM ± 5 (-5 to +5), End on
+# the last row, then Shift+Home; Home and Up on the first row, after Ctrl+A.
+env -u DISPLAY "$exe" 174 5 >"$work/report.txt"
+keys alt+b
+xdotool type 174
+keys alt+p
+xdotool type 5
+keys Return Tab Tab
+keys ctrl+Home shift+ctrl+End ctrl+c
+expect_copied "Ctrl+Home, Shift+Ctrl+End, then Ctrl+C" 0 1 2 3 4 5 6 7 8 9 10
+keys End ctrl+c
+expect_copied "End on the last row, then Ctrl+C" 10
+keys shift+Home ctrl+c
+[ "$(copied)" = "$(every_row)" ] || fail "Shift+Home from the last row copied: $(copied | head -c 200)"
+keys ctrl+a Home ctrl+c
+expect_copied "Ctrl+A, Home on the first row, then Ctrl+C" 0
+keys ctrl+a Up ctrl+c
+expect_copied "Ctrl+A, Up on the first row, then Ctrl+C" 0
+keys shift+Down ctrl+c
+expect_copied "Shift+Down then Ctrl+C" 0 1
 
 close_and_check "$tool" "$title"
 finish_checks "table keys: every key chose what it moved to, and Ctrl+C and the menu copied it"

@@ -207,6 +207,45 @@ TEST_F(TableViewTest, EveryKeyThatMovesTheRowChoosesItAndCtrlCCopiesWhatIsHighli
     EXPECT_EQ(view().currentIndex().column(), 0);
 }
 
+TEST_F(TableViewTest, AKeyThatLandsOnTheRowItLeftMakesTheChoiceItMeans)
+{
+    refill("174", "5");  // 11 rows, -5 to +5
+    focus_table();
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        QList<int> chosen;
+    } steps[] = {
+        {Qt::Key_Home, Qt::ControlModifier, {0}},
+        {Qt::Key_End, Qt::ControlModifier | Qt::ShiftModifier, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
+        {Qt::Key_End, Qt::NoModifier, {10}},  // on the last row already
+        {Qt::Key_Home, Qt::ShiftModifier, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},  // from +5, not from -5
+        {Qt::Key_Home, Qt::ControlModifier, {0}},
+        {Qt::Key_Down, Qt::ShiftModifier, {0, 1}},
+        {Qt::Key_Up, Qt::NoModifier, {0}},
+        {Qt::Key_A, Qt::ControlModifier, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
+        {Qt::Key_Up, Qt::NoModifier, {0}},
+        {Qt::Key_A, Qt::ControlModifier, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
+        {Qt::Key_PageUp, Qt::ControlModifier, {0}},
+        {Qt::Key_End, Qt::NoModifier, {10}},
+        {Qt::Key_A, Qt::ControlModifier, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
+        {Qt::Key_Down, Qt::ControlModifier, {10}},
+        {Qt::Key_Up, Qt::ShiftModifier, {9, 10}},
+        {Qt::Key_Down, Qt::ShiftModifier, {10}},
+        {Qt::Key_A, Qt::ControlModifier, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
+        {Qt::Key_PageDown, Qt::NoModifier, {10}},
+        {Qt::Key_Up, Qt::ShiftModifier, {9, 10}},
+    };
+    int step_number = 0;
+    for (const auto& step : steps) {
+        ++step_number;
+        press(step.key, step.modifiers);
+        EXPECT_EQ(view().selected_rows(), step.chosen) << "step " << step_number;
+        press(Qt::Key_C, Qt::ControlModifier);
+        EXPECT_EQ(clipboard(), copied_rows(step.chosen)) << "step " << step_number;
+    }
+}
+
 TEST_F(TableViewTest, TheKeyboardsRowIsMarkedInsideAChoiceOfSeveralRows)
 {
     focus_table();
