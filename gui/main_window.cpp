@@ -1,8 +1,11 @@
 #include "main_window.hpp"
 
+#include <QAccessibleObject>
 #include <QAccessibleWidget>
+#include <QApplication>
 #include <QBoxLayout>
 #include <QLineEdit>
+#include <QMenu>
 #include <QScreen>
 #include <QScrollArea>
 
@@ -28,11 +31,57 @@ QAccessibleInterface* accessible_main_window(const QString& class_name, QObject*
     return nullptr;
 }
 
+// The application's windows as screen readers walk them, an open menu
+// among them: Qt leaves every popup out, and a screen reader then found the
+// table's menu nowhere.
+class AccessibleApplication : public QAccessibleApplication {
+public:
+    int childCount() const override { return QAccessibleApplication::childCount() + int(open_menus().size()); }
+
+    QAccessibleInterface* child(int index) const override
+    {
+        const int windows = QAccessibleApplication::childCount();
+        const QList<QMenu*> menus = open_menus();
+        if (index >= windows && index - windows < menus.size()) {
+            return QAccessible::queryAccessibleInterface(menus[index - windows]);
+        }
+        return QAccessibleApplication::child(index);
+    }
+
+    int indexOfChild(const QAccessibleInterface* child) const override
+    {
+        const int window = QAccessibleApplication::indexOfChild(child);
+        if (window >= 0 || child == nullptr) {
+            return window;
+        }
+        const auto menu = open_menus().indexOf(qobject_cast<QMenu*>(child->object()));
+        return menu >= 0 ? QAccessibleApplication::childCount() + int(menu) : -1;
+    }
+
+private:
+    static QList<QMenu*> open_menus()
+    {
+        QList<QMenu*> menus;
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (auto* menu = qobject_cast<QMenu*>(window); menu != nullptr && menu->isVisible()) {
+                menus.append(menu);
+            }
+        }
+        return menus;
+    }
+};
+
+QAccessibleInterface* accessible_application(const QString& class_name, QObject* object)
+{
+    return class_name == QLatin1String("QApplication") && object == qApp ? new AccessibleApplication : nullptr;
+}
+
 }  // namespace
 
 MainWindow::MainWindow(const QString& image_path, QWidget* parent) : QWidget(parent)
 {
     QAccessible::installFactory(accessible_main_window);  // once: Qt keeps no duplicates
+    QAccessible::installFactory(accessible_application);
     setWindowTitle(QStringLiteral("BPM ↔ Demi-tons + Delta"));
     // The window's colours, which every widget in it inherits.
     const QPalette colours = palette::window_palette(palette());

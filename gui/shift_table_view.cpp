@@ -326,15 +326,25 @@ void ShiftTableView::contextMenuEvent(QContextMenuEvent* event)
 {
     stop_keeping_centred();
     const int row = keyboard_row();
-    QMenu menu(this);
-    const QString copy_key = QKeySequence(QKeySequence::Copy).toString(QKeySequence::NativeText);
-    const QString all_key = QKeySequence(QKeySequence::SelectAll).toString(QKeySequence::NativeText);
-    QAction* copy_chosen = menu.addAction(QStringLiteral("&Copier les lignes choisies\t") + copy_key);
+    // A window of its own, which screen readers find among the
+    // application's, not inside the table.
+    QMenu menu;
+    menu.setAccessibleName(QStringLiteral("Menu du tableau"));
+    // The keys beside the items' words are theirs while the menu is open,
+    // and screen readers say them after the words.
+    const auto with_key = [](QAction* action, QKeySequence::StandardKey key) {
+        action->setShortcut(key);
+        action->setShortcutVisibleInContextMenu(true);
+        return action;
+    };
+    QAction* copy_chosen =
+        with_key(menu.addAction(QStringLiteral("&Copier les lignes choisies")), QKeySequence::Copy);
     copy_chosen->setEnabled(selectionModel()->hasSelection());
     QAction* copy_table = menu.addAction(QStringLiteral("Copier le &tableau"));
-    QAction* choose_all = menu.addAction(QStringLiteral("Tout c&hoisir\t") + all_key);
+    QAction* choose_all = with_key(menu.addAction(QStringLiteral("Tout c&hoisir")), QKeySequence::SelectAll);
     choose_all->setEnabled(model()->rowCount() > 0);
-    menu.addSeparator();
+    // The line shows no words, but screen readers read its name.
+    menu.addSeparator()->setText(QStringLiteral("Séparateur"));
     QAction* whole_row = menu.addAction(QStringLiteral("&Voir la ligne entière…"));
     whole_row->setEnabled(row >= 0 && row < model()->rowCount());
     // From the keyboard, the menu opens on the keyboard's row.
@@ -344,6 +354,16 @@ void ShiftTableView::contextMenuEvent(QContextMenuEvent* event)
         const QPoint inside = viewport()->rect().contains(place.center()) ? place.center()
                                                                             : viewport()->rect().center();
         where = viewport()->mapToGlobal(inside);
+        // On its first item, once shown: screen readers hear the menu open
+        // (Qt makes no item active until Down).
+        QTimer::singleShot(0, &menu, [&menu] {
+            const QList<QAction*> items = menu.actions();
+            const auto first = std::find_if(items.begin(), items.end(),
+                                            [](const QAction* item) { return item->isEnabled() && !item->isSeparator(); });
+            if (first != items.end()) {
+                menu.setActiveAction(*first);
+            }
+        });
     }
     const QAction* chosen = menu.exec(where);
     if (chosen == copy_chosen) {
