@@ -437,6 +437,38 @@ TEST_F(TableViewTest, TheContextMenuCopiesChoosesAndShowsTheWholeRow)
     EXPECT_EQ(clipboard(), panel().table_model()->tab_separated_text());
 }
 
+TEST_F(TableViewTest, TheMenuOpensOnItsFirstItemAmongTheApplicationsWindows)
+{
+    focus_table();
+    QString active;
+    QStringList names;
+    bool listed = false;
+    QTimer::singleShot(0, [&] {
+        // After the menu's own first turn of its event loop.
+        QTimer::singleShot(0, [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            ASSERT_NE(menu, nullptr);
+            active = menu->activeAction() != nullptr ? menu->activeAction()->text() : QString();
+            QAccessibleInterface* popup = QAccessible::queryAccessibleInterface(menu);
+            for (int item = 0; item < popup->childCount(); ++item) {
+                names.append(popup->child(item)->text(QAccessible::Name));
+            }
+            names.prepend(popup->text(QAccessible::Name));
+            QAccessibleInterface* application = QAccessible::queryAccessibleInterface(qApp);
+            listed = popup->parent() == application && application->indexOfChild(popup) >= 0 &&
+                     application->child(application->indexOfChild(popup)) == popup;
+            menu->close();
+        });
+    });
+    const QPoint inside = view().visualRect(view().currentIndex()).center();
+    QContextMenuEvent event(QContextMenuEvent::Keyboard, inside, view().viewport()->mapToGlobal(inside));
+    QApplication::sendEvent(&view(), &event);
+    EXPECT_EQ(active, "&Copier les lignes choisies");
+    EXPECT_EQ(names, (QStringList{"Menu du tableau", "Copier les lignes choisies", "Copier le tableau", "Tout choisir",
+                                  "Séparateur", "Voir la ligne entière…"}));
+    EXPECT_TRUE(listed);
+}
+
 TEST_F(TableViewTest, AHugeValueIsShownWholeByTheContextMenu)
 {
     refill("1e300", "48");
