@@ -1,5 +1,6 @@
 #include "accessible_field.hpp"
 
+#include <QFocusEvent>
 #include <QFontMetrics>
 #include <QLineEdit>
 #include <QList>
@@ -240,6 +241,40 @@ void AccessibleField::insertText(int offset, const QString& text)
 void AccessibleField::replaceText(int start, int end, const QString& text)
 {
     line_->setText(line_->text().replace(start, end - start, text));
+}
+
+namespace {
+
+class SelectionReadWithFocus : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if ((event->type() != QEvent::FocusIn && event->type() != QEvent::FocusOut) || handling_ ||
+            !QAccessible::isActive()) {
+            return false;
+        }
+        // The entry handles the event with nothing told meanwhile: the
+        // selection it makes or clears, and the caret's move with it.
+        handling_ = true;
+        const QAccessible::UpdateHandler telling = QAccessible::installUpdateHandler([](QAccessibleEvent*) {});
+        const bool handled = watched->event(event);
+        QAccessible::installUpdateHandler(telling);
+        handling_ = false;
+        return handled;
+    }
+
+private:
+    bool handling_ = false;
+};
+
+}  // namespace
+
+void read_selection_with_focus(QLineEdit* entry)
+{
+    entry->installEventFilter(new SelectionReadWithFocus(entry));
 }
 
 QAccessibleInterface* accessible_entry(const QString& class_name, QObject* object)

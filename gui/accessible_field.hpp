@@ -80,4 +80,11 @@ private:
 // box among them: the spin box speaks for it).
 QAccessibleInterface* accessible_entry(const QString& class_name, QObject* object);
 
+// Screen readers read the entry's selection with its focus: Qt selects the
+// text as the keyboard comes in (Tab, an access key) and clears it as the
+// keyboard leaves, and told those as changes, before the focus itself:
+// Orca said "128 selected", then the field with its text selected once
+// more, and "Text unselected" for a field the keyboard had left.
+void read_selection_with_focus(QLineEdit* entry);
+
 }  // namespace tempolift

@@ -24,6 +24,7 @@ QLineEdit* make_entry(const QString& text, QWidget* parent)
     QAccessible::installFactory(accessible_entry);  // Qt keeps one copy of a factory
     auto* entry = new QLineEdit(text, parent);
     entry->setPalette(palette::field_palette(entry->palette()));
+    read_selection_with_focus(entry);
     return entry;
 }
 
