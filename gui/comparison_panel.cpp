@@ -31,13 +31,16 @@ ComparisonPanel::ComparisonPanel(const QLineEdit* table_bpm, QWidget* parent)
     // of its own, so that it is not heard twice.
     result_area_->setAccessibleName(QStringLiteral("Résultat"));
 
+    QLabel* start_label = make_field_label(QStringLiteral("BPM de &départ"), start_entry_, this);
+    QLabel* target_label = make_field_label(QStringLiteral("BPM c&ible"), target_entry_, this);
+
     auto* controls = new QHBoxLayout;
     controls->setSpacing(0);
-    controls->addWidget(make_field_label(QStringLiteral("BPM de &départ"), start_entry_, this));
+    controls->addWidget(start_label);
     controls->addSpacing(8);
     controls->addWidget(start_entry_);
     controls->addSpacing(18);
-    controls->addWidget(make_field_label(QStringLiteral("BPM c&ible"), target_entry_, this));
+    controls->addWidget(target_label);
     controls->addSpacing(8);
     controls->addWidget(target_entry_);
     controls->addSpacing(18);
@@ -50,6 +53,7 @@ ComparisonPanel::ComparisonPanel(const QLineEdit* table_bpm, QWidget* parent)
     layout->addLayout(controls);
     layout->addSpacing(10);
     layout->addWidget(result_area_, 1);
+    order_for_screen_readers({start_label, start_entry_, target_label, target_entry_, calc_button_, result_area_});
 
     const auto calc_delta = [this] { showing_failures(window(), "Erreur calcul", [this] { do_calc_delta(); }); };
     connect(calc_button_, &QPushButton::clicked, this, calc_delta);

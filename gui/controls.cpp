@@ -1,6 +1,7 @@
 #include "controls.hpp"
 
 #include <QAbstractScrollArea>
+#include <QAccessibleWidget>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollBar>
@@ -10,6 +11,32 @@
 #include "palette.hpp"
 
 namespace tempolift {
+namespace {
+
+// A scroll area's visible part never has the keyboard itself: Qt reads it as
+// focused, as the area's focus proxy, whenever the area has it.
+class AccessibleVisiblePart : public QAccessibleWidget {
+public:
+    using QAccessibleWidget::QAccessibleWidget;
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.focused = false;
+        state.focusable = false;
+        return state;
+    }
+};
+
+QAccessibleInterface* accessible_visible_part(const QString& class_name, QObject* object)
+{
+    if (class_name == QLatin1String("QWidget") && object->objectName() == QLatin1String("qt_scrollarea_viewport")) {
+        return new AccessibleVisiblePart(static_cast<QWidget*>(object));
+    }
+    return nullptr;
+}
+
+}  // namespace
 
 QPushButton* make_button(const QString& text, QWidget* parent)
 {
@@ -39,6 +66,7 @@ QLabel* make_field_label(const QString& text, QWidget* field, QWidget* parent)
 
 void name_scroll_area_parts(QAbstractScrollArea* area, const QString& whose)
 {
+    QAccessible::installFactory(accessible_visible_part);  // Qt keeps one copy of a factory
     const auto named = [&whose](const char* part) { return QString::fromUtf8(part) + QLatin1Char(' ') + whose; };
     area->viewport()->setAccessibleName(named("Partie visible"));
     const struct {
@@ -53,6 +81,14 @@ void name_scroll_area_parts(QAbstractScrollArea* area, const QString& whose)
             holder->setAccessibleName(named(b.name));
         }
         b.bar->setAccessibleName(named(b.bar_name));
+    }
+}
+
+void order_for_screen_readers(std::initializer_list<QWidget*> parts)
+{
+    // Raising a child moves it to the end of its parent's children.
+    for (QWidget* part : parts) {
+        part->raise();
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <initializer_list>
 
 class QAbstractScrollArea;
 class QLabel;
@@ -25,7 +26,13 @@ QLabel* make_field_label(const QString& text, QWidget* field, QWidget* parent);
 // Names for screen readers the parts Qt gives a scroll area of its own: the
 // visible area and the holders of its two scroll bars, which they would
 // otherwise list without a name. Each name ends with whose they are ("du
-// résultat"), so that two scroll areas never share one.
+// résultat"), so that two scroll areas never share one. The visible area
+// never reads as focused.
 void name_scroll_area_parts(QAbstractScrollArea* area, const QString& whose);
+
+// Screen readers walk a widget's parts in the order of its children, which
+// is the order they were made in: this puts these parts, children of one
+// widget, in the order given, the order the eye reads them in.
+void order_for_screen_readers(std::initializer_list<QWidget*> parts);
 
 }  // namespace tempolift

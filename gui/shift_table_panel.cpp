@@ -52,14 +52,17 @@ ShiftTablePanel::ShiftTablePanel(QWidget* parent)
     // The frame's title names the whole panel, which a screen reader
     // announces on the way in; the table inside has a name of its own.
     table_view_->setAccessibleName(QStringLiteral("Décalages"));
+    name_scroll_area_parts(table_view_, QStringLiteral("du tableau"));
+    QLabel* bpm_label = make_field_label(QStringLiteral("&Base BPM"), bpm_entry_, this);
+    QLabel* span_label = make_field_label(QStringLiteral("&Portée (± demi-tons)"), span_box_, this);
 
     auto* controls = new QHBoxLayout;
     controls->setSpacing(0);
-    controls->addWidget(make_field_label(QStringLiteral("&Base BPM"), bpm_entry_, this));
+    controls->addWidget(bpm_label);
     controls->addSpacing(8);
     controls->addWidget(bpm_entry_);
     controls->addSpacing(24);
-    controls->addWidget(make_field_label(QStringLiteral("&Portée (± demi-tons)"), span_box_, this));
+    controls->addWidget(span_label);
     controls->addSpacing(8);
     controls->addWidget(span_box_);
     controls->addSpacing(18);
@@ -77,7 +80,9 @@ ShiftTablePanel::ShiftTablePanel(QWidget* parent)
     layout->addWidget(copy_button_, 0, Qt::AlignLeft);
     layout->addSpacing(6);
     // Tab follows the eye: the table comes before the button below it.
+    // So do screen readers.
     setTabOrder(table_view_, copy_button_);
+    order_for_screen_readers({bpm_label, bpm_entry_, span_label, span_box_, calc_button_, table_view_, copy_button_});
 
     const auto calc_table = [this] { showing_failures(window(), "Erreur calcul", [this] { do_calc_table(); }); };
     connect(calc_button_, &QPushButton::clicked, this, calc_table);
