@@ -3,8 +3,8 @@
 # our own (Xvfb): every key that moves the keyboard's row chooses it, Ctrl
 # held or not, even when it lands on the row it left, so Ctrl+C copies what
 # is highlighted; Shift extends the choice, from the row the last key chose;
-# the Menu key opens the table's menu, whose first item copies the chosen
-# rows; and the red base row shows in each of its states.
+# the Menu key opens the table's menu on its first item, which copies the
+# chosen rows; and the red base row shows in each of its states.
 #
 # table_keys.sh TEMPOLIFT X11_WINDOW_TOOL
 set -eu
@@ -67,14 +67,14 @@ row=$(copied | sed -n 2p | cut -f1)
 keys End shift+Up shift+Up shift+Up ctrl+c
 expect_copied "End, Shift+Up three times, then Ctrl+C" 21 22 23 24
 
-# The Menu key: the table's menu, over the table; its first item copies the
-# chosen rows.
+# The Menu key: the table's menu, over the table, open on its first item,
+# which copies the chosen rows.
 keys Home
 field_pixels=$(pixels "#111111")
 keys Menu
 menu_pixels=$(pixels "#111111")
 [ "$menu_pixels" -gt $((field_pixels + 5000)) ] || fail "the Menu key opened no menu ($field_pixels, then $menu_pixels pixels of the menu's colour)"
-keys Down Return
+keys Return
 expect_copied "the menu's first item" 0
 [ "$(pixels "#111111")" -lt $((field_pixels + 1000)) ] || fail "the menu stayed open"
 
