@@ -58,19 +58,40 @@ std::string window_title(xcb_connection_t* c, xcb_window_t window)
                        static_cast<std::size_t>(xcb_get_property_value_length(r.get())));
 }
 
+bool viewable(xcb_connection_t* c, xcb_window_t window)
+{
+    auto attributes = reply(xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window), nullptr));
+    return attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+}
+
+std::vector<xcb_window_t> children_of(xcb_connection_t* c, xcb_window_t window)
+{
+    auto tree = reply(xcb_query_tree_reply(c, xcb_query_tree(c, window), nullptr));
+    if (!tree) {
+        return {};
+    }
+    const xcb_window_t* children = xcb_query_tree_children(tree.get());
+    return {children, children + xcb_query_tree_children_length(tree.get())};
+}
+
+// The shown windows with that title: the top-level ones, or under a window
+// manager, which puts each in a frame of its own, those in the frames.
 std::vector<xcb_window_t> windows_titled(xcb_connection_t* c, const std::string& title)
 {
     const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
-    auto tree = reply(xcb_query_tree_reply(c, xcb_query_tree(c, screen->root), nullptr));
     std::vector<xcb_window_t> found;
-    if (!tree) {
-        return found;
-    }
-    const xcb_window_t* children = xcb_query_tree_children(tree.get());
-    for (int i = 0; i < xcb_query_tree_children_length(tree.get()); ++i) {
-        auto attributes = reply(xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, children[i]), nullptr));
-        if (attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE && window_title(c, children[i]) == title) {
-            found.push_back(children[i]);
+    for (const xcb_window_t top : children_of(c, screen->root)) {
+        if (!viewable(c, top)) {
+            continue;
+        }
+        if (window_title(c, top) == title) {
+            found.push_back(top);
+            continue;
+        }
+        for (const xcb_window_t framed : children_of(c, top)) {
+            if (viewable(c, framed) && window_title(c, framed) == title) {
+                found.push_back(framed);
+            }
         }
     }
     return found;
