@@ -128,6 +128,34 @@ TEST_F(KeyboardTest, EveryStopShowsThatItHasTheKeyboard)
     }
 }
 
+TEST_F(KeyboardTest, AButtonWithTheKeyboardShowsOneMarkTheFocusLine)
+{
+    // Between a picture of the button without the keyboard and one with it,
+    // only the focus line around its edge changes: no second mark inside.
+    window().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window()));
+    const std::pair<QWidget*, QPushButton*> stops[] = {{table().span_box(), table().calc_button()},
+                                                       {table().table_view(), table().copy_button()},
+                                                       {comparison().target_entry(), comparison().calc_button()}};
+    for (const auto& [before, button] : stops) {
+        focus_on(before);
+        const QImage away = button->grab().toImage();
+        // Brought by Tab, which Fusion marks more than a click.
+        press(Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), button);
+        const QImage here = button->grab().toImage();
+        const int edge = palette::focus_line;
+        int inside = 0;
+        for (int y = edge; y < here.height() - edge; ++y) {
+            for (int x = edge; x < here.width() - edge; ++x) {
+                inside += here.pixel(x, y) != away.pixel(x, y) ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(inside, 0) << button->text().toStdString();
+        EXPECT_GT(change_between(away, here).pixels, 0) << button->text().toStdString();
+    }
+}
+
 TEST_F(KeyboardTest, SelectedTextAndTheCurrentRowStandOutAndRead)
 {
     // The selection's colour against the field around it, and its text
