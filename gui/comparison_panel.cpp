@@ -15,6 +15,7 @@
 #include "palette.hpp"
 #include "result_area.hpp"
 #include "tempo_input.hpp"
+#include "whole_lines_slot.hpp"
 
 namespace tempolift {
 ComparisonPanel::ComparisonPanel(const QLineEdit* table_bpm, QWidget* parent)
@@ -52,7 +53,10 @@ ComparisonPanel::ComparisonPanel(const QLineEdit* table_bpm, QWidget* parent)
     layout->setSpacing(0);
     layout->addLayout(controls);
     layout->addSpacing(10);
-    layout->addWidget(result_area_, 1);
+    layout->addItem(new WholeLinesSlot(result_area_, [report = result_area_](int room) {
+        return report->whole_lines_height(room);
+    }));
+    layout->setStretch(layout->count() - 1, 1);
     order_for_screen_readers({start_label, start_entry_, target_label, target_entry_, calc_button_, result_area_});
 
     const auto calc_delta = [this] { showing_failures(window(), "Erreur calcul", [this] { do_calc_delta(); }); };

@@ -19,8 +19,8 @@
 #include "shift_table_model.hpp"
 #include "shift_table_view.hpp"
 #include "span_box.hpp"
-#include "table_slot.hpp"
 #include "tempo_input.hpp"
+#include "whole_lines_slot.hpp"
 
 namespace tempolift {
 namespace {
@@ -74,7 +74,8 @@ ShiftTablePanel::ShiftTablePanel(QWidget* parent)
     layout->setSpacing(0);
     layout->addLayout(controls);
     layout->addSpacing(10);
-    layout->addItem(new TableSlot(table_view_));
+    layout->addItem(
+        new WholeLinesSlot(table_view_, [table = table_view_](int room) { return table->whole_rows_height(room); }));
     layout->setStretch(layout->count() - 1, 1);
     layout->addSpacing(8);
     layout->addWidget(copy_button_, 0, Qt::AlignLeft);

@@ -1,14 +1,17 @@
-#include "table_slot.hpp"
+#include "whole_lines_slot.hpp"
 
-#include "shift_table_view.hpp"
+#include <utility>
 
 namespace tempolift {
 
-TableSlot::TableSlot(ShiftTableView* table) : QWidgetItem(table), table_(table) {}
-
-void TableSlot::setGeometry(const QRect& room)
+WholeLinesSlot::WholeLinesSlot(QWidget* widget, std::function<int(int room)> tallest_whole)
+    : QWidgetItem(widget), tallest_whole_(std::move(tallest_whole))
 {
-    QWidgetItem::setGeometry(QRect(room.topLeft(), QSize(room.width(), table_->whole_rows_height(room.height()))));
+}
+
+void WholeLinesSlot::setGeometry(const QRect& room)
+{
+    QWidgetItem::setGeometry(QRect(room.topLeft(), QSize(room.width(), tallest_whole_(room.height()))));
 }
 
 }  // namespace tempolift
