@@ -158,6 +158,17 @@ MainWindow::MainWindow(const QString& image_path, QWidget* parent) : QWidget(par
         scroller->setWidget(body);
         scroller->setAccessibleName(QStringLiteral("Contenu de la fenêtre"));
         name_scroll_area_parts(scroller, QStringLiteral("de la fenêtre"));
+        // The report scrolls inside itself to its caret, and the window
+        // follows: the whole report in sight (the window has room for it),
+        // so that the keyboard reaches its last lines.
+        ResultArea* report = comparison_panel_->result_area();
+        connect(report, &QPlainTextEdit::cursorPositionChanged, scroller, [scroller, report] {
+            if (report->hasFocus()) {
+                const QPoint top_left = report->mapTo(scroller->widget(), QPoint(0, 0));
+                scroller->ensureVisible(top_left.x(), top_left.y() + report->height(), 0, 0);
+                scroller->ensureVisible(top_left.x(), top_left.y(), 0, 0);
+            }
+        });
         auto* whole = new QVBoxLayout(this);
         whole->setContentsMargins(0, 0, 0, 0);
         whole->addWidget(scroller);

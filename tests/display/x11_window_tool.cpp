@@ -12,6 +12,7 @@
 //                                        with FILE, fail unless its largest looks like that picture
 //   x11_window_tool clipboard            print the clipboard's text, as a pasting program gets it
 //   x11_window_tool pixels FILE.png COLOUR  print how many pixels of the picture are #rrggbb
+//   x11_window_tool rows FILE.png COLOUR    print how many of its rows are #rrggbb for half their width
 #include <xcb/xcb.h>
 
 #include <QClipboard>
@@ -290,6 +291,24 @@ int count_pixels(const char* file, const char* colour)
     return picture.isNull() ? 1 : 0;
 }
 
+// A row that is that colour for at least half its width: a horizontal line
+// across a wide control, such as its focus line.
+int count_rows(const char* file, const char* colour)
+{
+    const QImage picture = QImage(QString::fromLocal8Bit(file)).convertToFormat(QImage::Format_RGB32);
+    const QRgb wanted = QColor(QString::fromLatin1(colour)).rgb();
+    int rows = 0;
+    for (int y = 0; y < picture.height(); ++y) {
+        int count = 0;
+        for (int x = 0; x < picture.width(); ++x) {
+            count += picture.pixel(x, y) == wanted ? 1 : 0;
+        }
+        rows += 2 * count >= picture.width() ? 1 : 0;
+    }
+    std::printf("%d\n", rows);
+    return picture.isNull() ? 1 : 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -300,8 +319,11 @@ int main(int argc, char** argv)
     if (argc == 4 && std::strcmp(argv[1], "pixels") == 0) {
         return count_pixels(argv[2], argv[3]);
     }
+    if (argc == 4 && std::strcmp(argv[1], "rows") == 0) {
+        return count_rows(argv[2], argv[3]);
+    }
     if (argc < 3) {
-        std::fprintf(stderr, "usage: %s wait|count|shot|close|wmclass|icon|clipboard|pixels ARG [SECONDS|TITLE|COLOUR]\n",
+        std::fprintf(stderr, "usage: %s wait|count|shot|close|wmclass|icon|clipboard|pixels|rows ARG [SECONDS|TITLE|COLOUR]\n",
                      argv[0]);
         return 2;
     }
