@@ -5,7 +5,7 @@
 namespace tempolift {
 namespace {
 
-// The seven lines (two of them blank) that close both layouts.
+// The eight lines (two of them blank) that close both layouts.
 std::string renoise_ableton_settings(const DeltaDetails& d)
 {
     const std::string transpose = fmt_signed_int(d.st_round);

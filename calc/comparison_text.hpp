@@ -7,7 +7,7 @@
 namespace tempolift {
 
 // The two layouts of the comparison of two tempos. They differ in their first
-// lines and close with the same seven: the Renoise and Ableton settings that
+// lines and close with the same eight: the Renoise and Ableton settings that
 // reach the target, with the tempo each rounded setting really gives.
 
 // The terminal's eleven lines, each ending in a line feed.

@@ -4,18 +4,38 @@
 
 namespace tempolift {
 
-std::array<std::string, 4> fmt_shift_row(const ShiftRow& row)
+TableCells fmt_shift_row(const ShiftRow& row)
 {
     return {fmt_n(row.n), fmt_ratio(row.ratio), fmt_pct(row.pct), fmt_bpm(row.bpm)};
 }
 
-void append_tab_separated(std::string& text, const std::array<std::string, 4>& cells)
+void append_tab_separated(std::string& text, const TableCells& cells)
 {
     text += cells[0];
     for (std::size_t i = 1; i < cells.size(); ++i) {
         text += '\t';
         text += cells[i];
     }
+}
+
+std::string table_copy_text(std::span<const TableCells> rows)
+{
+    std::string text(table_header_line);
+    for (const TableCells& row : rows) {
+        text += '\n';
+        append_tab_separated(text, row);
+    }
+    return text;
+}
+
+std::string table_copy_text(const std::vector<TableCells>& table, std::span<const int> chosen)
+{
+    std::string text(table_header_line);
+    for (const int row : chosen) {
+        text += '\n';
+        append_tab_separated(text, table[static_cast<std::size_t>(row)]);
+    }
+    return text;
 }
 
 void append_shift_row(std::string& text, const ShiftRow& row)

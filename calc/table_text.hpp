@@ -1,8 +1,10 @@
 #pragma once
 
 #include <array>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "semitones.hpp"
 
@@ -13,11 +15,19 @@ namespace tempolift {
 inline constexpr std::string_view table_header_line = "semitones\tratio\tpitch%\tbpm";
 
 // The four cells of a shift-table row, as every front end shows them.
-std::array<std::string, 4> fmt_shift_row(const ShiftRow& row);
+using TableCells = std::array<std::string, 4>;
+TableCells fmt_shift_row(const ShiftRow& row);
 
 // Appends the cells of a row joined by tabs, as the terminal report and the
 // clipboard copy write them; no line feed.
-void append_tab_separated(std::string& text, const std::array<std::string, 4>& cells);
+void append_tab_separated(std::string& text, const TableCells& cells);
+
+// Rows of a shown table as the clipboard takes them: the header line, then
+// each row's cells tab-separated, lines joined by line feeds with none after
+// the last. These rows (a whole table, or a run of it), or the chosen ones of
+// the table in the order given.
+std::string table_copy_text(std::span<const TableCells> rows);
+std::string table_copy_text(const std::vector<TableCells>& table, std::span<const int> chosen);
 
 // append_tab_separated(text, fmt_shift_row(row)), without a string for each
 // cell: the terminal report of the largest table writes 24,575 rows.

@@ -1,7 +1,5 @@
 #include "binary_extent.hpp"
 
-#include <algorithm>
-#include <array>
 #include <optional>
 #include <vector>
 
@@ -34,8 +32,9 @@ private:
     const ReadAt& read_at_;
 };
 
-// An unsigned field of width bytes at offset, in the file's byte order.
-std::uint64_t field(std::span<const std::byte> bytes, std::size_t offset, std::size_t width, bool big_endian)
+// An unsigned field of width bytes at offset, little-endian unless said.
+std::uint64_t field(std::span<const std::byte> bytes, std::size_t offset, std::size_t width,
+                    bool big_endian = false)
 {
     std::uint64_t value = 0;
     for (std::size_t i = 0; i < width; ++i) {
@@ -45,126 +44,41 @@ std::uint64_t field(std::span<const std::byte> bytes, std::size_t offset, std::s
     return value;
 }
 
-// Where the fields an extent needs lie in each ELF class.
-struct ElfLayout {
-    std::size_t header_size;
-    std::size_t word;  // width of offsets and sizes
-    std::size_t phoff, shoff, phentsize, phnum, shentsize, shnum;
-    std::size_t p_offset, p_filesz;
-    std::size_t sh_type, sh_offset, sh_size, sh_info;
-    std::uint64_t segment_entry, section_entry;  // the size of each table's entries
-};
-constexpr ElfLayout elf32{52, 4, 28, 32, 42, 44, 46, 48, 4, 16, 4, 16, 20, 28, 32, 40};
-constexpr ElfLayout elf64{64, 8, 32, 40, 54, 56, 58, 60, 8, 32, 4, 24, 32, 44, 56, 64};
+}  // namespace
 
-// More entries than any library of ours has by far: a damaged count
-// beyond it is rejected before anything is read or allocated for it.
-constexpr std::uint64_t most_entries = 0xffff;
-
-// A table of count entries of entry_size bytes each, at offset.
-struct Table {
-    std::uint64_t offset, count, entry_size;
-};
-
-bool elf_fits(const FileBytes& file, std::span<const std::byte> ident)
+bool headers_fit(std::uint64_t file_size, const ReadAt& read_at)
 {
-    // The class (32 or 64 bits) and the byte order (little or big endian).
-    const auto elf_class = std::to_integer<int>(ident[4]);
-    const auto byte_order = std::to_integer<int>(ident[5]);
-    if ((elf_class != 1 && elf_class != 2) || (byte_order != 1 && byte_order != 2)) {
-        return false;
-    }
-    const ElfLayout& layout = elf_class == 2 ? elf64 : elf32;
-    const bool big_endian = byte_order == 2;
-    const auto header = file.read(0, layout.header_size);
-    if (!header) {
-        return false;
-    }
-    const auto at = [&](std::span<const std::byte> bytes, std::size_t offset, std::size_t width) {
-        return field(bytes, offset, width, big_endian);
-    };
-    Table segments{at(*header, layout.phoff, layout.word), at(*header, layout.phnum, 2),
-                   at(*header, layout.phentsize, 2)};
-    Table sections{at(*header, layout.shoff, layout.word), at(*header, layout.shnum, 2),
-                   at(*header, layout.shentsize, 2)};
-    // Beyond 0xfff0 sections or 0xffff segments, section 0 holds the counts.
-    constexpr std::uint64_t segments_elsewhere = 0xffff;
-    if (sections.offset != 0 && (sections.count == 0 || segments.count == segments_elsewhere)) {
-        const auto first = file.read(sections.offset, layout.sh_info + 4);
-        if (!first || sections.entry_size != layout.section_entry) {
-            return false;
-        }
-        if (sections.count == 0) {
-            sections.count = at(*first, layout.sh_size, layout.word);
-        }
-        if (segments.count == segments_elsewhere) {
-            segments.count = at(*first, layout.sh_info, 4);
-        }
-    }
-    // Entries of the size the format gives them, as the loader wants them.
-    const auto each_entry = [&](const Table& table, std::uint64_t entry_size, auto fits) {
-        if (table.count == 0) {
-            return true;
-        }
-        if (table.entry_size != entry_size || table.count > most_entries) {
-            return false;
-        }
-        const auto entries = file.read(table.offset, table.count * table.entry_size);
-        if (!entries) {
-            return false;
-        }
-        for (std::uint64_t i = 0; i < table.count; ++i) {
-            const std::span<const std::byte> entry(entries->data() + i * table.entry_size, table.entry_size);
-            if (!fits(entry)) {
-                return false;
-            }
-        }
-        return true;
-    };
-    constexpr std::uint64_t no_bits = 8;  // SHT_NOBITS: takes no room in the file
-    return each_entry(segments, layout.segment_entry,
-                      [&](auto entry) {
-                          return file.holds(at(entry, layout.p_offset, layout.word),
-                                            at(entry, layout.p_filesz, layout.word));
-                      }) &&
-           each_entry(sections, layout.section_entry, [&](auto entry) {
-               return at(entry, layout.sh_type, 4) == no_bits ||
-                      file.holds(at(entry, layout.sh_offset, layout.word), at(entry, layout.sh_size, layout.word));
-           });
-}
-
-bool pe_fits(const FileBytes& file)
-{
+    const FileBytes file(file_size, read_at);
     const auto dos = file.read(0, 64);
-    if (!dos) {
+    if (!dos || (*dos)[0] != std::byte{'M'} || (*dos)[1] != std::byte{'Z'}) {
         return false;
     }
-    const std::uint64_t pe_offset = field(*dos, 0x3c, 4, false);
+    const std::uint64_t pe_offset = field(*dos, 0x3c, 4);
     // The signature, the COFF header, and the two fields of the optional
     // header that an extent needs.
     constexpr std::uint64_t coff_size = 20;
     const auto coff = file.read(pe_offset, 4 + coff_size);
-    if (!coff || field(*coff, 0, 4, false) != 0x4550) {  // "PE\0\0"
+    if (!coff || field(*coff, 0, 4) != 0x4550) {  // "PE\0\0"
         return false;
     }
-    const std::uint64_t section_count = field(*coff, 6, 2, false);
-    const std::uint64_t symbol_table = field(*coff, 12, 4, false);
-    const std::uint64_t symbol_count = field(*coff, 16, 4, false);
-    const std::uint64_t optional_size = field(*coff, 20, 2, false);
+    const std::uint64_t section_count = field(*coff, 6, 2);
+    const std::uint64_t symbol_table = field(*coff, 12, 4);
+    const std::uint64_t symbol_count = field(*coff, 16, 4);
+    const std::uint64_t optional_size = field(*coff, 20, 2);
     const std::uint64_t optional_offset = pe_offset + 4 + coff_size;
     constexpr std::size_t size_of_headers = 60;
     if (optional_size < size_of_headers + 4) {
         return false;
     }
     const auto optional = file.read(optional_offset, optional_size);
-    if (!optional || !file.holds(0, field(*optional, size_of_headers, 4, false))) {
+    if (!optional || !file.holds(0, field(*optional, size_of_headers, 4))) {
         return false;
     }
     // Each symbol takes 18 bytes; the string table follows, its length (its
     // own 4 bytes included) first.
     if (symbol_table != 0) {
         const auto strings = file.read(symbol_table + symbol_count * 18, 4);
-        if (!strings || !file.holds(symbol_table + symbol_count * 18, field(*strings, 0, 4, false))) {
+        if (!strings || !file.holds(symbol_table + symbol_count * 18, field(*strings, 0, 4))) {
             return false;
         }
     }
@@ -175,30 +89,51 @@ bool pe_fits(const FileBytes& file)
     }
     for (std::uint64_t i = 0; i < section_count; ++i) {
         const std::span<const std::byte> section(sections->data() + i * section_size, section_size);
-        if (!file.holds(field(section, 20, 4, false), field(section, 16, 4, false))) {
+        if (!file.holds(field(section, 20, 4), field(section, 16, 4))) {
             return false;
         }
     }
     return true;
 }
 
-}  // namespace
-
-bool headers_fit(std::uint64_t file_size, const ReadAt& read_at)
+bool loaded_segments_fit(std::uint64_t file_size, const ReadAt& read_at)
 {
     const FileBytes file(file_size, read_at);
-    const auto start = file.read(0, 6);
-    if (!start) {
+    const auto header = file.read(0, 64);
+    if (!header || field(*header, 0, 4, true) != 0x7f454c46) {  // "\x7fELF"
         return false;
     }
-    constexpr std::array elf_magic{std::byte{0x7f}, std::byte{'E'}, std::byte{'L'}, std::byte{'F'}};
-    if (std::equal(elf_magic.begin(), elf_magic.end(), start->begin())) {
-        return elf_fits(file, *start);
+    const auto word_class = std::to_integer<int>((*header)[4]);
+    const auto byte_order = std::to_integer<int>((*header)[5]);
+    if ((word_class != 1 && word_class != 2) || (byte_order != 1 && byte_order != 2)) {
+        return false;
     }
-    if ((*start)[0] == std::byte{'M'} && (*start)[1] == std::byte{'Z'}) {
-        return pe_fits(file);
+    const bool wide = word_class == 2;
+    const bool big_endian = byte_order == 2;
+    const std::size_t word = wide ? 8 : 4;
+    const std::uint64_t table = field(*header, wide ? 32 : 28, word, big_endian);
+    const std::uint64_t entry_size = field(*header, wide ? 54 : 42, 2, big_endian);
+    const std::uint64_t entries = field(*header, wide ? 56 : 44, 2, big_endian);
+    // Each entry: its type, then (past the flags in the wide class) the
+    // segment's offset in the file and its size there.
+    const std::size_t offset_at = wide ? 8 : 4;
+    const std::size_t size_at = wide ? 32 : 16;
+    if (entry_size < size_at + word) {
+        return false;
     }
-    return false;
+    const auto segments = file.read(table, entries * entry_size);
+    if (!segments) {
+        return false;
+    }
+    constexpr std::uint64_t loaded = 1;  // PT_LOAD
+    for (std::uint64_t i = 0; i < entries; ++i) {
+        const std::span<const std::byte> entry(segments->data() + i * entry_size, entry_size);
+        if (field(entry, 0, 4, big_endian) == loaded &&
+            !file.holds(field(entry, offset_at, word, big_endian), field(entry, size_at, word, big_endian))) {
+            return false;
+        }
+    }
+    return true;
 }
 
 }  // namespace tempolift

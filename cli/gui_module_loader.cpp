@@ -1,7 +1,5 @@
 #include "gui_module_loader.hpp"
 
-#include <algorithm>
-#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -19,8 +17,6 @@
 
 #include "binary_extent.hpp"
 #include "executable_dir.hpp"
-#include "gui_module.hpp"
-#include "resource_path.hpp"
 
 namespace tempolift {
 namespace {
@@ -38,10 +34,13 @@ void* symbol(void* handle, const char* name)
 #endif
 }
 
-// A loader maps a truncated library all the same, and the program would die
-// of SIGBUS on its first missing page; it opens a FIFO and waits for a
-// writer. So a module is loaded only from a regular file that holds all its
-// headers declare; anything else counts as no module.
+// A module is loaded only from a regular file that holds what its loader
+// maps: the loader would wait on a FIFO for a writer, and map a file cut
+// short all the same. On Windows the window runs in this very process, so a
+// DLL that lacks any part of what its headers declare counts as no module.
+// On Linux it loads in the window's own process, which dies of SIGBUS on a
+// page the file lacks; only a cut inside a segment's last page would go
+// unseen there, read as zeros.
 #ifdef _WIN32
 void* open_library(const std::filesystem::path& path)
 {
@@ -69,33 +68,11 @@ void* open_library(const std::filesystem::path& path)
     return LoadLibraryExW(path.c_str(), nullptr, LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR | LOAD_LIBRARY_SEARCH_SYSTEM32);
 }
 #else
-bool complete_module_file(int fd)
-{
-    const auto read_at = [fd](std::uint64_t offset, std::span<std::byte> out) {
-        // Through a buffer of fixed size, which the fortified pread checks.
-        std::array<std::byte, 4096> chunk;
-        while (!out.empty()) {
-            const ssize_t got = pread(fd, chunk.data(), std::min(out.size(), chunk.size()), static_cast<off_t>(offset));
-            if (got <= 0) {
-                return false;
-            }
-            const auto size = static_cast<std::size_t>(got);
-            std::copy_n(chunk.begin(), size, out.begin());
-            out = out.subspan(size);
-            offset += size;
-        }
-        return true;
-    };
-    struct stat status {};
-    return fstat(fd, &status) == 0 && S_ISREG(status.st_mode) &&
-           headers_fit(static_cast<std::uint64_t>(status.st_size), read_at);
-}
-
 // The very file that was checked is the one loaded, through its descriptor:
-// a file renamed onto the path meanwhile (a FIFO, a truncated copy) is never
-// seen. The module is linked to bind all its own symbols as it loads, so a
-// Qt that lacks one still fails here; the libraries it brings in bind as
-// their own flags say, as they would in a program linked with Qt.
+// a file renamed onto the path meanwhile (a FIFO, a device) is never seen.
+// The module is linked to bind all its own symbols as it loads, so a Qt
+// that lacks one still fails here; the libraries it brings in bind as their
+// own flags say, as they would in a program linked with Qt.
 void* open_library(const std::filesystem::path& path)
 {
     // Without waiting for a writer, should it be a FIFO.
@@ -103,8 +80,13 @@ void* open_library(const std::filesystem::path& path)
     if (fd < 0) {
         return nullptr;
     }
+    const auto read_at = [fd](std::uint64_t offset, std::span<std::byte> out) {
+        return pread(fd, out.data(), out.size(), static_cast<off_t>(offset)) == static_cast<ssize_t>(out.size());
+    };
+    struct stat status {};
     void* handle = nullptr;
-    if (complete_module_file(fd)) {
+    if (fstat(fd, &status) == 0 && S_ISREG(status.st_mode) &&
+        loaded_segments_fit(static_cast<std::uint64_t>(status.st_size), read_at)) {
         handle = dlopen(("/proc/self/fd/" + std::to_string(fd)).c_str(), RTLD_LAZY | RTLD_LOCAL);
     }
     close(fd);
@@ -162,11 +144,9 @@ std::optional<GuiModule> load_gui_module()
     return std::nullopt;
 }
 
+#ifndef _WIN32
 bool display_named()
 {
-#if defined(_WIN32) || defined(__APPLE__)
-    return true;  // the desktop is always there
-#else
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
         const char* value = std::getenv(name);
         if (value != nullptr && *value != '\0') {
@@ -176,35 +156,6 @@ bool display_named()
     // Qt connects to the compositor's default socket in a Wayland session.
     const char* session = std::getenv("XDG_SESSION_TYPE");
     return session != nullptr && std::string_view(session) == "wayland";
-#endif
-}
-
-#ifdef _WIN32
-// Windows has no faults to keep apart from the program's reports: the
-// window runs in this very process.
-namespace {
-
-const std::optional<GuiModule>& gui_module()
-{
-    static const std::optional<GuiModule> module = load_gui_module();
-    return module;
-}
-
-}  // namespace
-
-bool toolkit_available()
-{
-    static const bool available = gui_module() && gui_module()->display_reachable() != 0 &&
-                                  gui_module()->open_display(2) != 0;
-    return available;
-}
-
-int run_gui()
-{
-    if (!toolkit_available()) {
-        return 1;
-    }
-    return gui_module()->run(resource_path("tempolift.png").c_str(), -1);
 }
 #endif
 

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "dispatch.hpp"
-#include "gui_module_loader.hpp"
 #include "standard_streams.hpp"
 #include "stdout_writer.hpp"
+#include "window.hpp"
 
 #ifdef _WIN32
 #include "running_mutex.hpp"
@@ -51,7 +51,7 @@ int run(ReadWords read_words)
             return tempolift::print_report(outcome.report);
         }
         tempolift::release_own_console();
-        return tempolift::run_gui();
+        return tempolift::run_window();
     } catch (const std::bad_alloc&) {
         // An array too large to ask for at all.
         tempolift::write_standard_error(out_of_memory_text);

@@ -96,7 +96,11 @@ std::string help_text()
 
 std::string version_text()
 {
-    return "tempolift " TEMPOLIFT_VERSION "\n";
+    // As GNU programs write theirs: name and version, copyright, licence.
+    return "tempolift " TEMPOLIFT_VERSION "\n" TEMPOLIFT_COPYRIGHT "\n"
+           "Licence MIT <https://opensource.org/license/mit>.\n"
+           "Ceci est un logiciel libre : vous pouvez le modifier et le redistribuer.\n"
+           "Il est fourni tel quel, sans aucune garantie.\n";
 }
 
 }  // namespace tempolift

@@ -12,16 +12,16 @@ namespace tempolift {
 using TextSink = std::function<bool(std::string_view)>;
 
 // A report ready to be written. Everything that can fail, the calculation
-// included, is done before one exists, so a CalcError leaves the output
-// untouched; writing it only formats.
+// included, is settled before one exists, so a CalcError leaves the output
+// untouched; what writing it still computes cannot fail.
 using Report = std::function<void(const TextSink&)>;
 
 // The command line's two text reports.
 
-// Tab-separated shift table: a header line, then one line per row. The rows
-// are computed at once; their text is made while it is written, in pieces
-// of whole lines up to 64 KiB, so the largest table (6 MB) is never held
-// whole.
+// Tab-separated shift table: a header line, then one line per row. Whether
+// its last row overflows is settled at once; the rows are computed and
+// their text made while it is written, in pieces of whole lines up to
+// 64 KiB, so the largest table (6 MB) is never held whole.
 Report run_cli_table(double base_bpm, std::int64_t span);
 
 // The eleven-line comparison of two tempos.
@@ -34,7 +34,8 @@ std::string usage_text();
 // of each report with its output.
 std::string help_text();
 
-// The answer to --version: the program's name and version.
+// The answer to --version: the program's name and version (the release and
+// the build number), its copyright and its licence.
 std::string version_text();
 
 // A report whose text is already whole.

@@ -24,10 +24,10 @@
 #include <string>
 #include <string_view>
 
-#include "gui_module.hpp"
 #include "gui_module_loader.hpp"
 #include "resource_path.hpp"
 #include "standard_streams.hpp"
+#include "window.hpp"
 
 namespace tempolift {
 namespace {
@@ -313,7 +313,7 @@ bool toolkit_available()
     return available;
 }
 
-int run_gui()
+int run_window()
 {
     if (!toolkit_available()) {
         return 1;

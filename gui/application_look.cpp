@@ -1,6 +1,7 @@
 #include "application_look.hpp"
 
 #include <QApplication>
+#include <QFontInfo>
 #include <QIcon>
 #include <QImageReader>
 #include <QLibraryInfo>
@@ -8,11 +9,56 @@
 #include <QToolTip>
 #include <QTranslator>
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
 #include "palette.hpp"
-#include "system_font.hpp"
 #include "window_style.hpp"
 
 namespace tempolift {
+namespace {
+
+// Windows names its interface font ("Segoe UI", or the alias "MS Shell Dlg"
+// in wine) and Qt asks for it by that name, but Qt matches names against
+// its own list of installed families and does not follow the system's
+// substitutes. Where the name is no installed face (wine without Windows'
+// fonts: "MS Shell Dlg" stands for Tahoma, which is not there), Qt falls
+// back to the first family it has, here a math font (DejaVu Math TeX Gyre)
+// whose text the entries never show. This takes the face the system itself
+// draws the name with. It does nothing elsewhere, or where the name resolves
+// to itself.
+void use_the_systems_own_font()
+{
+#ifdef Q_OS_WIN
+    QFont font = QApplication::font();
+    if (QFontInfo(font).family() == font.family()) {
+        return;
+    }
+    // GDI's font mapper answers with an installed face for any name, aliases
+    // and substitutes followed, as for the system's own windows.
+    LOGFONTW wanted{};
+    wanted.lfCharSet = DEFAULT_CHARSET;
+    const QString name = font.family().left(LF_FACESIZE - 1);
+    name.toWCharArray(wanted.lfFaceName);
+    HDC screen = GetDC(nullptr);
+    HFONT mapped = CreateFontIndirectW(&wanted);
+    HGDIOBJ previous = SelectObject(screen, mapped);
+    wchar_t face[LF_FACESIZE] = {};
+    const int length = GetTextFaceW(screen, LF_FACESIZE, face);
+    SelectObject(screen, previous);
+    DeleteObject(mapped);
+    ReleaseDC(nullptr, screen);
+    if (length > 1) {
+        font.setFamily(QString::fromWCharArray(face));
+        // Without a class name this also drops the per-class fonts (labels,
+        // menus, item views), which named the same missing family.
+        QApplication::setFont(font);
+    }
+#endif
+}
+
+}  // namespace
 
 void dress_application()
 {

@@ -19,8 +19,8 @@ public:
     // with its text and falls back to it when left empty.
     explicit ComparisonPanel(const QLineEdit* table_bpm, QWidget* parent = nullptr);
 
-    QLineEdit* start_entry() const { return start_entry_; }    // holds base2_var
-    QLineEdit* target_entry() const { return target_entry_; }  // holds target_var
+    QLineEdit* start_entry() const { return start_entry_; }    // "BPM de départ": the start tempo as typed
+    QLineEdit* target_entry() const { return target_entry_; }  // "BPM cible": the target tempo as typed
     QPushButton* calc_button() const { return calc_button_; }
     ResultArea* result_area() const { return result_area_; }
 

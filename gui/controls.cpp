@@ -2,12 +2,14 @@
 
 #include <QAbstractScrollArea>
 #include <QAccessibleWidget>
+#include <QBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QPushButton>
 
 #include "accessible_field.hpp"
+#include "calc/texts.hpp"
 #include "palette.hpp"
 
 namespace tempolift {
@@ -38,9 +40,9 @@ QAccessibleInterface* accessible_visible_part(const QString& class_name, QObject
 
 }  // namespace
 
-QPushButton* make_button(const QString& text, QWidget* parent)
+QPushButton* make_button(std::string_view text, QWidget* parent)
 {
-    auto* button = new QPushButton(text, parent);
+    auto* button = new QPushButton(QString::fromUtf8(text), parent);
     // Outside a dialog a button takes Return only when it is auto-default.
     button->setAutoDefault(true);
     return button;
@@ -51,31 +53,64 @@ QLineEdit* make_entry(const QString& text, QWidget* parent)
     QAccessible::installFactory(accessible_entry);  // Qt keeps one copy of a factory
     auto* entry = new QLineEdit(text, parent);
     entry->setPalette(palette::field_palette(entry->palette()));
+    set_width_in_characters(entry, 10);
     read_selection_with_focus(entry);
     return entry;
 }
 
-QLabel* make_field_label(const QString& text, QWidget* field, QWidget* parent)
+void set_width_in_characters(QWidget* field, int characters)
 {
-    auto* label = new QLabel(text, parent);
-    label->setBuddy(field);
-    // The access key's & is no part of the name.
-    field->setAccessibleName(QString(text).remove(QLatin1Char('&')));
-    return label;
+    // Room for the characters, plus the border and padding the window's style gives fields.
+    constexpr int padding = 8;
+    field->setFixedWidth(field->fontMetrics().horizontalAdvance(QLatin1Char('0')) * characters + padding);
 }
 
-void name_scroll_area_parts(QAbstractScrollArea* area, const QString& whose)
+QVBoxLayout* lay_out_panel(QWidget* panel, std::initializer_list<LabelledField> fields, QPushButton* button)
+{
+    auto* controls = new QHBoxLayout;
+    controls->setSpacing(0);
+    for (const LabelledField& labelled : fields) {
+        auto* label = new QLabel(QString::fromUtf8(labelled.label), panel);
+        label->setBuddy(labelled.field);
+        // The access key's & is no part of the name.
+        labelled.field->setAccessibleName(QString::fromStdString(without_access_key(labelled.label)));
+        if (labelled.gap > 0) {
+            controls->addSpacing(labelled.gap);
+        }
+        controls->addWidget(label);
+        controls->addSpacing(8);
+        controls->addWidget(labelled.field);
+        order_for_screen_readers({label, labelled.field});
+    }
+    controls->addSpacing(18);
+    controls->addWidget(button);
+    order_for_screen_readers({button});
+    controls->addStretch(1);  // extra width goes after the button
+
+    auto* layout = new QVBoxLayout(panel);
+    layout->setContentsMargins(palette::frame_margins);
+    layout->setSpacing(0);
+    layout->addLayout(controls);
+    layout->addSpacing(10);
+    return layout;
+}
+
+void name_scroll_area_parts(QAbstractScrollArea* area, std::string_view whose)
 {
     QAccessible::installFactory(accessible_visible_part);  // Qt keeps one copy of a factory
-    const auto named = [&whose](const char* part) { return QString::fromUtf8(part) + QLatin1Char(' ') + whose; };
-    area->viewport()->setAccessibleName(named("Partie visible"));
+    const auto named = [whose](std::string_view part) {
+        return QString::fromUtf8(part) + QLatin1Char(' ') + QString::fromUtf8(whose);
+    };
+    area->viewport()->setAccessibleName(named(text_named("visible_part")));
     const struct {
         const char* holder;
         QScrollBar* bar;
-        const char* name;
-        const char* bar_name;
-    } bars[] = {{"qt_scrollarea_hcontainer", area->horizontalScrollBar(), "Défilement horizontal", "Barre horizontale"},
-                {"qt_scrollarea_vcontainer", area->verticalScrollBar(), "Défilement vertical", "Barre verticale"}};
+        std::string_view name;
+        std::string_view bar_name;
+    } bars[] = {{"qt_scrollarea_hcontainer", area->horizontalScrollBar(), text_named("horizontal_scrolling"),
+                 text_named("horizontal_bar")},
+                {"qt_scrollarea_vcontainer", area->verticalScrollBar(), text_named("vertical_scrolling"),
+                 text_named("vertical_bar")}};
     for (const auto& b : bars) {
         if (auto* holder = area->findChild<QWidget*>(QLatin1String(b.holder), Qt::FindDirectChildrenOnly)) {
             holder->setAccessibleName(named(b.name));

@@ -7,27 +7,70 @@
 #include <QImageReader>
 #include <QPixmap>
 #include <cmath>
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>  // mingw-w64's too, over io.h
 
+#include "calc/texts.hpp"
 #include "palette.hpp"
-#include "quiet_stderr.hpp"
 
 namespace tempolift {
 namespace {
+
+// While it lives, what the process writes to standard error goes nowhere:
+// libpng prints its complaint about a damaged file there itself, and the
+// banner says it already.
+class QuietStderr {
+public:
+    QuietStderr()
+    {
+        std::fflush(stderr);
+        const int null_fd = open(null_device, O_WRONLY);
+        if (null_fd < 0) {
+            return;
+        }
+        saved_ = dup(standard_error);
+        if (saved_ >= 0) {
+            dup2(null_fd, standard_error);
+        }
+        close(null_fd);
+    }
+    ~QuietStderr()
+    {
+        if (saved_ < 0) {
+            return;
+        }
+        std::fflush(stderr);
+        dup2(saved_, standard_error);
+        close(saved_);
+    }
+    QuietStderr(const QuietStderr&) = delete;
+    QuietStderr& operator=(const QuietStderr&) = delete;
+
+private:
+    static constexpr int standard_error = 2;
+#ifdef _WIN32
+    static constexpr const char* null_device = "NUL";
+#else
+    static constexpr const char* null_device = "/dev/null";
+#endif
+    int saved_ = -1;  // the real standard error; -1 when nothing was hidden
+};
 
 // Why the image reader gave up, in the window's language.
 QString reading_failure(QImageReader::ImageReaderError error)
 {
     switch (error) {
     case QImageReader::FileNotFoundError:
-        return QStringLiteral("fichier introuvable");
+        return QString::fromUtf8(text_named("image_file_missing"));
     case QImageReader::DeviceError:
-        return QStringLiteral("le fichier ne se lit pas");
+        return QString::fromUtf8(text_named("image_file_unreadable"));
     case QImageReader::UnsupportedFormatError:
-        return QStringLiteral("format d’image non reconnu");
+        return QString::fromUtf8(text_named("image_format_unknown"));
     case QImageReader::InvalidDataError:
-        return QStringLiteral("image endommagée");
+        return QString::fromUtf8(text_named("image_damaged"));
     default:
-        return QStringLiteral("erreur inconnue");
+        return QString::fromUtf8(text_named("image_error_unknown"));
     }
 }
 
@@ -57,7 +100,7 @@ QPixmap HeaderBanner::picture_for_scale(const QImage& image, qreal scale)
 void HeaderBanner::_load_header_image(const QString& path)
 {
     if (!QFileInfo(path).isFile()) {
-        show_placeholder(QStringLiteral("(image introuvable)"), path);
+        show_placeholder(QString::fromUtf8(text_named("image_missing")), path);
         return;
     }
     // As the PNG it is: left to find the format, Qt first loads every image
@@ -66,13 +109,11 @@ void HeaderBanner::_load_header_image(const QString& path)
     reader.setAutoDetectImageFormat(false);
     QImage image;
     {
-        // libpng prints its complaint about a damaged file on standard error
-        // itself; the banner says it already.
         const QuietStderr quiet;
         image = reader.read();
     }
     if (image.isNull()) {
-        show_placeholder(QStringLiteral("(impossible de lire l’image)"), reading_failure(reader.error()));
+        show_placeholder(QString::fromUtf8(text_named("image_unreadable")), reading_failure(reader.error()));
         return;
     }
     image_ = image;
@@ -80,7 +121,7 @@ void HeaderBanner::_load_header_image(const QString& path)
     setStyleSheet(QString());
     show_image();
     // A screen reader names the picture; a placeholder speaks for itself.
-    setAccessibleName(QStringLiteral("Bannière tempolift"));
+    setAccessibleName(QString::fromUtf8(text_named("banner_name")));
 }
 
 QPixmap HeaderBanner::picture(qreal scale) const

@@ -1,5 +1,7 @@
 #include "main_window.hpp"
 
+#include <algorithm>
+
 #include <QAccessibleObject>
 #include <QAccessibleWidget>
 #include <QApplication>
@@ -9,14 +11,14 @@
 #include <QScreen>
 #include <QScrollArea>
 
+#include "calc/texts.hpp"
 #include "comparison_panel.hpp"
 #include "controls.hpp"
-#include "failure_text.hpp"
 #include "header_banner.hpp"
+#include "message_box.hpp"
 #include "palette.hpp"
 #include "result_area.hpp"
 #include "shift_table_panel.hpp"
-#include "window_fit.hpp"
 
 namespace tempolift {
 namespace {
@@ -78,11 +80,24 @@ QAccessibleInterface* accessible_application(const QString& class_name, QObject*
 
 }  // namespace
 
+QSize MainWindow::opening_size(QSize preferred, QSize least, const QRect& available, const QMargins& frame)
+{
+    const QSize room = available.marginsRemoved(frame).size();
+    return preferred.boundedTo(room).expandedTo(least);
+}
+
+QPoint MainWindow::opening_position(QSize opening, const QRect& available, const QMargins& frame)
+{
+    const QSize outer = opening.grownBy(frame);
+    return {available.left() + std::max(0, (available.width() - outer.width()) / 2),
+            available.top() + std::max(0, (available.height() - outer.height()) / 2)};
+}
+
 MainWindow::MainWindow(const QString& image_path, QWidget* parent) : QWidget(parent)
 {
     QAccessible::installFactory(accessible_main_window);  // once: Qt keeps no duplicates
     QAccessible::installFactory(accessible_application);
-    setWindowTitle(QStringLiteral("BPM ↔ Demi-tons + Delta"));
+    setWindowTitle(QString::fromUtf8(text_named("window_title")));
     // The window's colours, which every widget in it inherits.
     const QPalette colours = palette::window_palette(palette());
     setPalette(colours);
@@ -101,7 +116,7 @@ MainWindow::MainWindow(const QString& image_path, QWidget* parent) : QWidget(par
     comparison_panel_ = new ComparisonPanel(table_panel_->bpm_entry(), this);
     comparison_panel_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     connect(table_panel_->bpm_entry(), &QLineEdit::textChanged, comparison_panel_, [this](const QString& text) {
-        showing_failures(this, "Erreur copie", [&] { comparison_panel_->sync_bottom(text); });
+        showing_failures(this, text_named("update_failure_title"), [&] { comparison_panel_->sync_bottom(text); });
     });
     comparison_panel_->do_calc_delta();
 
@@ -127,7 +142,7 @@ MainWindow::MainWindow(const QString& image_path, QWidget* parent) : QWidget(par
     QSize opening(620, 700);
     const QScreen* shown_on = screen();
     const QRect available = shown_on != nullptr ? shown_on->availableGeometry() : QRect();
-    const QSize room = available.marginsRemoved(assumed_window_frame).size();
+    const QSize room = available.marginsRemoved(assumed_frame).size();
     bool scrolls = false;
     if (shown_on != nullptr) {
         ResultArea& report = *comparison_panel_->result_area();
@@ -147,7 +162,7 @@ MainWindow::MainWindow(const QString& image_path, QWidget* parent) : QWidget(par
         // Black behind the blocks too; Tab, not a click, brings the keyboard
         // into view (the scroll area follows it).
         auto* body = new QWidget;
-        body->setAccessibleName(QStringLiteral("Bannière et panneaux"));
+        body->setAccessibleName(QString::fromUtf8(text_named("window_body_name")));
         body->setPalette(colours);
         body->setAutoFillBackground(true);
         body->setLayout(blocks);
@@ -156,8 +171,8 @@ MainWindow::MainWindow(const QString& image_path, QWidget* parent) : QWidget(par
         scroller->setFocusPolicy(Qt::NoFocus);
         scroller->setWidgetResizable(true);
         scroller->setWidget(body);
-        scroller->setAccessibleName(QStringLiteral("Contenu de la fenêtre"));
-        name_scroll_area_parts(scroller, QStringLiteral("de la fenêtre"));
+        scroller->setAccessibleName(QString::fromUtf8(text_named("window_scroller_name")));
+        name_scroll_area_parts(scroller, text_named("of_the_window"));
         // The report scrolls inside itself to its caret, and the window
         // follows: the whole report in sight (the window has room for it),
         // so that the keyboard reaches its last lines.
@@ -176,9 +191,18 @@ MainWindow::MainWindow(const QString& image_path, QWidget* parent) : QWidget(par
         setLayout(blocks);
     }
     if (shown_on != nullptr) {
-        opening = opening_size(opening, minimumSizeHint(), available, assumed_window_frame);
+        opening = opening_size(opening, minimumSizeHint(), available, assumed_frame);
     }
     resize(opening);
+#ifdef Q_OS_WIN
+    // Windows puts a window that asks for no place near the screen's top
+    // left, and Qt centres it only while it takes less than 8/9 of the
+    // screen's width and height, which it does not at 1.5 times on a 1280 by
+    // 1024 screen. (Elsewhere the window manager places it.)
+    if (shown_on != nullptr) {
+        move(opening_position(opening, available, assumed_frame));
+    }
+#endif
 
     // Typing a tempo at once replaces the default one.
     table_panel_->bpm_entry()->selectAll();

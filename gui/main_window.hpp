@@ -1,5 +1,9 @@
 #pragma once
 
+#include <QMargins>
+#include <QPoint>
+#include <QRect>
+#include <QSize>
 #include <QWidget>
 
 namespace tempolift {
@@ -19,6 +23,20 @@ public:
     HeaderBanner* banner() const { return banner_; }
     ShiftTablePanel* table_panel() const { return table_panel_; }
     ComparisonPanel* comparison_panel() const { return comparison_panel_; }
+
+    // Room a desktop's title bar and borders are assumed to take around a
+    // window not yet shown, when the window system cannot say yet.
+    static inline const QMargins assumed_frame{8, 40, 8, 8};
+
+    // The size a window opens at: the size it prefers, made smaller where the
+    // screen's available area (less the window's frame) cannot hold it, never
+    // below the least its layout needs.
+    static QSize opening_size(QSize preferred, QSize least, const QRect& available, const QMargins& frame);
+
+    // Where a window of the size `opening` opens, as the top left of its
+    // frame: the frame centred in the available area, but never above or left
+    // of it, so that its title bar stays in reach.
+    static QPoint opening_position(QSize opening, const QRect& available, const QMargins& frame);
 
 private:
     HeaderBanner* banner_;

@@ -6,6 +6,7 @@
 #include <QScreen>
 #include <QStringList>
 #include <algorithm>
+#include <new>
 
 #include "palette.hpp"
 
@@ -47,13 +48,34 @@ void show_message(QWidget* parent, QMessageBox::Icon icon, const QString& title,
     // reads as focused too; the button alone takes it here, and the row is named.
     if (auto* buttons = box.findChild<QDialogButtonBox*>()) {
         buttons->setFocusProxy(nullptr);
-        buttons->setAccessibleName(QStringLiteral("Boutons"));
+        buttons->setAccessibleName(QString::fromUtf8(text_named("message_buttons_name")));
     }
     if (auto* sign = box.findChild<QLabel*>(QStringLiteral("qt_msgboxex_icon_label"))) {
-        sign->setAccessibleName(icon == QMessageBox::Critical ? QStringLiteral("Erreur")
-                                                              : QStringLiteral("Information"));
+        sign->setAccessibleName(QString::fromUtf8(icon == QMessageBox::Critical ? text_named("error_sign_name")
+                                                                                : text_named("information_sign_name")));
     }
     box.exec();
+}
+
+void show_message(QWidget* parent, const Message& message)
+{
+    show_message(parent, message.kind == MessageKind::critical ? QMessageBox::Critical : QMessageBox::Information,
+                 QString::fromUtf8(message.title), QString::fromUtf8(message.text));
+}
+
+void show_message(QWidget* parent, std::string_view message_name)
+{
+    if (const Message* message = find_message(message_name)) {
+        show_message(parent, *message);
+    }
+}
+
+QString failure_text(const std::exception& failure)
+{
+    if (dynamic_cast<const std::bad_alloc*>(&failure) != nullptr) {
+        return QString::fromUtf8(text_named("out_of_memory"));
+    }
+    return QString::fromUtf8(failure.what());
 }
 
 }  // namespace tempolift

@@ -1,6 +1,7 @@
 #include "palette.hpp"
 
 #include <QColor>
+#include <initializer_list>
 #include <utility>
 
 namespace tempolift::palette {
@@ -12,25 +13,32 @@ QColor colour(const char* name)
     return QColor(QLatin1String(name));
 }
 
+// The palette with these roles in these colours, in every state.
+QPalette with_colours(QPalette base, std::initializer_list<std::pair<QPalette::ColorRole, const char*>> colours)
+{
+    for (const auto& [role, name] : colours) {
+        base.setColor(role, colour(name));
+    }
+    return base;
+}
+
 // Where text is typed or shown: its ground and text, and the selection on it.
 QPalette with_text_area(QPalette base, const char* ground, const char* ground_text)
 {
-    base.setColor(QPalette::Base, colour(ground));
-    base.setColor(QPalette::Text, colour(ground_text));
-    base.setColor(QPalette::Highlight, colour(selection));
-    base.setColor(QPalette::HighlightedText, colour(selection_text));
-    return base;
+    return with_colours(std::move(base), {{QPalette::Base, ground},
+                                          {QPalette::Text, ground_text},
+                                          {QPalette::Highlight, selection},
+                                          {QPalette::HighlightedText, selection_text}});
 }
 
 }  // namespace
 
 QPalette window_palette(QPalette base)
 {
-    base.setColor(QPalette::Window, colour(background));
-    base.setColor(QPalette::WindowText, colour(text));
-    base.setColor(QPalette::Button, colour(button));
-    base.setColor(QPalette::ButtonText, colour(text));
-    return base;
+    return with_colours(std::move(base), {{QPalette::Window, background},
+                                          {QPalette::WindowText, text},
+                                          {QPalette::Button, button},
+                                          {QPalette::ButtonText, text}});
 }
 
 QPalette field_palette(QPalette base)
@@ -40,15 +48,13 @@ QPalette field_palette(QPalette base)
 
 QPalette tip_palette(QPalette base)
 {
-    base.setColor(QPalette::ToolTipBase, colour(field));
-    base.setColor(QPalette::ToolTipText, colour(text));
-    return base;
+    return with_colours(std::move(base), {{QPalette::ToolTipBase, field}, {QPalette::ToolTipText, text}});
 }
 
 QPalette body_palette(QPalette base)
 {
-    base = with_text_area(std::move(base), body, text);
-    base.setColor(QPalette::Window, colour(body));  // inside the border, and between two scroll bars
+    // Window: inside the border, and between two scroll bars.
+    base = with_colours(with_text_area(std::move(base), body, text), {{QPalette::Window, body}});
     base.setColor(QPalette::Inactive, QPalette::Highlight, colour(resting_selection));
     base.setColor(QPalette::Inactive, QPalette::HighlightedText, colour(text));
     return base;
@@ -56,11 +62,10 @@ QPalette body_palette(QPalette base)
 
 QPalette heading_palette(QPalette base)
 {
-    for (const QPalette::ColorRole role : {QPalette::Window, QPalette::Base, QPalette::Button}) {
-        base.setColor(role, colour(field));
-    }
-    base.setColor(QPalette::ButtonText, colour(text));
-    return base;
+    return with_colours(std::move(base), {{QPalette::Window, field},
+                                          {QPalette::Base, field},
+                                          {QPalette::Button, field},
+                                          {QPalette::ButtonText, text}});
 }
 
 QString popup_style_sheet()

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "calc/texts.hpp"
 #include "controls.hpp"
 #include "palette.hpp"
 
@@ -30,7 +31,7 @@ ResultArea::ResultArea(QWidget* parent) : QPlainTextEdit(parent)
     document()->setDocumentMargin(0);
     setViewportMargins(text_margin, text_margin, text_margin, text_margin);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Maximum);
-    name_scroll_area_parts(this, QStringLiteral("du résultat"));
+    name_scroll_area_parts(this, text_named("of_the_report"));
     connect(verticalScrollBar(), &QScrollBar::rangeChanged, this, &ResultArea::hold_scroll_range);
     connect(horizontalScrollBar(), &QScrollBar::rangeChanged, this, &ResultArea::note_long_lines);
     // A new report is laid out after this signal, and its range set then.

@@ -1,11 +1,8 @@
 #include "shift_table_model.hpp"
 
-#include <algorithm>
-#include <iterator>
-#include <numeric>
+#include <span>
 
-
-#include "calc/table_text.hpp"
+#include "calc/texts.hpp"
 
 namespace tempolift {
 
@@ -26,14 +23,14 @@ QVariant ShiftTableModel::data(const QModelIndex& index, int role) const
     if (!index.isValid()) {
         return {};
     }
-    const Row& row = rows_[static_cast<std::size_t>(index.row())];
+    const TableCells& row = rows_[static_cast<std::size_t>(index.row())];
     switch (role) {
     case Qt::DisplayRole:
-        return QString::fromStdString(row.cells[static_cast<std::size_t>(index.column())]);
+        return QString::fromStdString(row[static_cast<std::size_t>(index.column())]);
     case Qt::TextAlignmentRole:
         return int(Qt::AlignCenter);
     case Qt::ForegroundRole:
-        if (row.base && base_colour_.isValid()) {
+        if (index.row() == base_row_ && base_colour_.isValid()) {
             return base_colour_;
         }
         return {};
@@ -42,9 +39,9 @@ QVariant ShiftTableModel::data(const QModelIndex& index, int role) const
         // each move): each value after its heading, the base row saying so
         // after its last value.
         QString reading = headerData(index.column(), Qt::Horizontal, Qt::DisplayRole).toString() + QLatin1Char(' ') +
-                          QString::fromStdString(row.cells[static_cast<std::size_t>(index.column())]);
-        if (row.base && index.column() == columnCount() - 1) {
-            reading += QStringLiteral(", ligne de base");
+                          QString::fromStdString(row[static_cast<std::size_t>(index.column())]);
+        if (index.row() == base_row_ && index.column() == columnCount() - 1) {
+            reading += QLatin1String(", ") + QString::fromUtf8(text_named("base_row_reading"));
         }
         return reading;
     }
@@ -59,7 +56,7 @@ QVariant ShiftTableModel::headerData(int section, Qt::Orientation orientation, i
         // The rows' headings are hidden; screen readers have the shift as the
         // row's description.
         if (role == Qt::AccessibleTextRole && section >= 0 && section < rowCount()) {
-            return QString::fromStdString(rows_[static_cast<std::size_t>(section)].cells[0]);
+            return QString::fromStdString(rows_[static_cast<std::size_t>(section)][0]);
         }
         return {};
     }
@@ -69,31 +66,26 @@ QVariant ShiftTableModel::headerData(int section, Qt::Orientation orientation, i
     if (role != Qt::DisplayRole) {
         return {};
     }
-    static const std::array<QString, 4> headings = {QStringLiteral("Δ st"), QStringLiteral("ratio"),
-                                                    QStringLiteral("pitch %"), QStringLiteral("BPM")};
+    static const std::array<QString, 4> headings = {
+        QString::fromUtf8(text_named("shift_heading")), QString::fromUtf8(text_named("ratio_heading")),
+        QString::fromUtf8(text_named("pitch_heading")), QString::fromUtf8(text_named("bpm_heading"))};
     return headings[static_cast<std::size_t>(section)];
 }
 
-void ShiftTableModel::clear()
+void ShiftTableModel::replace_rows(std::vector<TableCells> rows, int base_row)
 {
+    // The old rows go first, then the new ones come, as two changes a view
+    // and screen readers follow.
     beginResetModel();
     rows_.clear();
     base_row_ = -1;
     endResetModel();
-}
-
-void ShiftTableModel::append_rows(std::vector<Row> rows)
-{
     if (rows.empty()) {
         return;
     }
-    const int first = static_cast<int>(rows_.size());
-    beginInsertRows({}, first, first + static_cast<int>(rows.size()) - 1);
-    const auto base = std::find_if(rows.begin(), rows.end(), [](const Row& row) { return row.base; });
-    if (base != rows.end()) {
-        base_row_ = first + static_cast<int>(base - rows.begin());
-    }
-    rows_.insert(rows_.end(), std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
+    beginInsertRows({}, 0, static_cast<int>(rows.size()) - 1);
+    rows_ = std::move(rows);
+    base_row_ = base_row;
     endInsertRows();
 }
 
@@ -104,19 +96,13 @@ void ShiftTableModel::set_base_colour(const QColor& colour)
 
 QString ShiftTableModel::tab_separated_text() const
 {
-    QList<int> every_row(rowCount());
-    std::iota(every_row.begin(), every_row.end(), 0);
-    return tab_separated_text(every_row);
+    return QString::fromStdString(table_copy_text(rows_));
 }
 
 QString ShiftTableModel::tab_separated_text(const QList<int>& rows) const
 {
-    std::string text(table_header_line);
-    for (const int row : rows) {
-        text += '\n';
-        append_tab_separated(text, rows_[static_cast<std::size_t>(row)].cells);
-    }
-    return QString::fromStdString(text);
+    return QString::fromStdString(
+        table_copy_text(rows_, std::span<const int>(rows.constData(), static_cast<std::size_t>(rows.size()))));
 }
 
 }  // namespace tempolift

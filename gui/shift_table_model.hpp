@@ -4,9 +4,9 @@
 #include <QColor>
 #include <QList>
 #include <QString>
-#include <array>
-#include <string>
 #include <vector>
+
+#include "calc/table_text.hpp"
 
 namespace tempolift {
 
@@ -16,14 +16,6 @@ class ShiftTableModel : public QAbstractTableModel {
     Q_OBJECT
 
 public:
-    struct Row {
-        // As the formatters wrote them. A view asks only for the rows in
-        // sight, so they become QStrings there; the largest table holds
-        // 6 MB of text, which as UTF-16 was twice as much to make and fill.
-        std::array<std::string, 4> cells;
-        bool base = false;  // the row for 0 semitones, drawn in the tag colour
-    };
-
     explicit ShiftTableModel(QObject* parent = nullptr);
 
     int rowCount(const QModelIndex& parent = {}) const override;
@@ -31,9 +23,11 @@ public:
     QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
-    void clear();
-    void append_rows(std::vector<Row> rows);
-    // Set while the table is empty, before the rows that use it arrive.
+    // The rows as the core wrote them (calc/decisions), base_row among them
+    // drawn in the base colour. A view asks only for the rows in sight, so
+    // they become QStrings there; the largest table holds 6 MB of text,
+    // which as UTF-16 was twice as much to make and fill.
+    void replace_rows(std::vector<TableCells> rows, int base_row);
     void set_base_colour(const QColor& colour);
 
     // The row for 0 semitones, or -1 when the table has none.
@@ -46,7 +40,7 @@ public:
     QString tab_separated_text(const QList<int>& rows) const;
 
 private:
-    std::vector<Row> rows_;
+    std::vector<TableCells> rows_;
     int base_row_ = -1;
     QColor base_colour_;
 };

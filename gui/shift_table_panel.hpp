@@ -19,8 +19,8 @@ class ShiftTablePanel : public QGroupBox {
 public:
     explicit ShiftTablePanel(QWidget* parent = nullptr);
 
-    QLineEdit* bpm_entry() const { return bpm_entry_; }  // holds bpm_var
-    SpanBox* span_box() const { return span_box_; }      // holds span_var
+    QLineEdit* bpm_entry() const { return bpm_entry_; }  // "Base BPM": the table's tempo as typed
+    SpanBox* span_box() const { return span_box_; }      // the span as typed
     QPushButton* calc_button() const { return calc_button_; }
     QPushButton* copy_button() const { return copy_button_; }
     ShiftTableView* table_view() const { return table_view_; }

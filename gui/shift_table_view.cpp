@@ -18,7 +18,9 @@
 #include <utility>
 
 #include "accessible_shift_table.hpp"
+#include "calc/texts.hpp"
 #include "palette.hpp"
+#include "window_style.hpp"
 
 namespace tempolift {
 namespace {
@@ -46,16 +48,14 @@ public:
         // Dark on a chosen row's fill, the focus colour on the table's body.
         const QColor line(QLatin1String((option.state & QStyle::State_Selected) ? palette::selection_text
                                                                                  : palette::focus));
-        const int width = palette::focus_line;
-        const QRect cell = option.rect;
-        painter->fillRect(QRect(cell.left(), cell.top(), cell.width(), width), line);
-        painter->fillRect(QRect(cell.left(), cell.bottom() - width + 1, cell.width(), width), line);
+        Qt::Edges edges = Qt::TopEdge | Qt::BottomEdge;
         if (index.column() == 0) {
-            painter->fillRect(QRect(cell.left(), cell.top(), width, cell.height()), line);
+            edges |= Qt::LeftEdge;
         }
         if (index.column() == index.model()->columnCount() - 1) {
-            painter->fillRect(QRect(cell.right() - width + 1, cell.top(), width, cell.height()), line);
+            edges |= Qt::RightEdge;
         }
+        draw_focus_ring(painter, option.rect, line, edges);
     }
 
 protected:
@@ -329,23 +329,26 @@ void ShiftTableView::contextMenuEvent(QContextMenuEvent* event)
     // A window of its own, which screen readers find among the
     // application's, not inside the table.
     QMenu menu;
-    menu.setAccessibleName(QStringLiteral("Menu du tableau"));
-    // The keys beside the items' words are theirs while the menu is open,
-    // and screen readers say them after the words.
-    const auto with_key = [](QAction* action, QKeySequence::StandardKey key) {
-        action->setShortcut(key);
-        action->setShortcutVisibleInContextMenu(true);
+    menu.setAccessibleName(QString::fromUtf8(text_named("table_menu_name")));
+    // Each item with its shortcut, if it has one: the item's own while the
+    // menu is open, shown after its words, and said by screen readers after
+    // them.
+    const auto item = [&menu](std::string_view text, QKeySequence::StandardKey key = QKeySequence::UnknownKey) {
+        QAction* action = menu.addAction(QString::fromUtf8(text));
+        if (key != QKeySequence::UnknownKey) {
+            action->setShortcut(key);
+            action->setShortcutVisibleInContextMenu(true);
+        }
         return action;
     };
-    QAction* copy_chosen =
-        with_key(menu.addAction(QStringLiteral("&Copier les lignes choisies")), QKeySequence::Copy);
+    QAction* copy_chosen = item(text_named("copy_chosen_rows"), QKeySequence::Copy);
     copy_chosen->setEnabled(selectionModel()->hasSelection());
-    QAction* copy_table = menu.addAction(QStringLiteral("Copier le &tableau"));
-    QAction* choose_all = with_key(menu.addAction(QStringLiteral("Tout c&hoisir")), QKeySequence::SelectAll);
+    QAction* copy_table = item(text_named("copy_table"));
+    QAction* choose_all = item(text_named("choose_all_rows"), QKeySequence::SelectAll);
     choose_all->setEnabled(model()->rowCount() > 0);
     // The line shows no words, but screen readers read its name.
-    menu.addSeparator()->setText(QStringLiteral("Séparateur"));
-    QAction* whole_row = menu.addAction(QStringLiteral("&Voir la ligne entière…"));
+    menu.addSeparator()->setText(QString::fromUtf8(text_named("menu_separator_name")));
+    QAction* whole_row = item(text_named("show_whole_row"));
     whole_row->setEnabled(row >= 0 && row < model()->rowCount());
     // From the keyboard, the menu opens on the keyboard's row.
     QPoint where = event->globalPos();
@@ -421,7 +424,7 @@ void ShiftTableView::selectionChanged(const QItemSelection& selected, const QIte
 QString ShiftTableView::choice_reading() const
 {
     const qsizetype chosen = selectionModel()->selectedRows().size();
-    return chosen > 1 ? QStringLiteral("%1 lignes choisies").arg(chosen) : QString();
+    return chosen > 1 ? QString::fromUtf8(text_named("chosen_rows")).arg(chosen) : QString();
 }
 
 void ShiftTableView::paintEvent(QPaintEvent* event)

@@ -10,8 +10,9 @@
 
 #include "accessible_field.hpp"
 #include "calc/number_reader.hpp"
-#include "entry_width.hpp"
+#include "controls.hpp"
 #include "palette.hpp"
+#include "window_style.hpp"
 
 namespace tempolift {
 namespace {
@@ -102,14 +103,9 @@ std::optional<std::int64_t> SpanBox::span() const
     return parse_span_field(text_value().toStdString());
 }
 
-QString SpanBox::stepped_text(int steps) const
-{
-    return QString::fromStdString(stepped_span_text(text_value().toStdString(), steps));
-}
-
 void SpanBox::stepBy(int steps)
 {
-    set_text_value(stepped_text(steps));
+    set_text_value(QString::fromStdString(stepped_span_text(text_value().toStdString(), steps)));
 }
 
 int SpanBox::value_for_readers() const
@@ -136,12 +132,12 @@ int SpanBox::maximum_for_readers() const
 
 QAbstractSpinBox::StepEnabled SpanBox::stepEnabled() const
 {
-    // An arrow is live while pressing it would change what is shown.
+    const std::string text = text_value().toStdString();
     StepEnabled enabled = StepNone;
-    if (stepped_text(1) != text_value()) {
+    if (span_arrow_live(text, 1)) {
         enabled |= StepUpEnabled;
     }
-    if (stepped_text(-1) != text_value()) {
+    if (span_arrow_live(text, -1)) {
         enabled |= StepDownEnabled;
     }
     return enabled;
@@ -179,13 +175,7 @@ void SpanBox::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.fillRect(rect(), QColor(QLatin1String(palette::field)));
     if (hasFocus()) {
-        const int line = palette::focus_line;
-        const QColor focus(QLatin1String(palette::focus));
-        const QRect box = rect();
-        painter.fillRect(QRect(box.left(), box.top(), box.width(), line), focus);
-        painter.fillRect(QRect(box.left(), box.bottom() - line + 1, box.width(), line), focus);
-        painter.fillRect(QRect(box.left(), box.top(), line, box.height()), focus);
-        painter.fillRect(QRect(box.right() - line + 1, box.top(), line, box.height()), focus);
+        draw_focus_ring(&painter, rect());
     }
     painter.setRenderHint(QPainter::Antialiasing);
     const StepEnabled enabled = stepEnabled();

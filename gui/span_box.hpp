@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "calc/field_rules.hpp"
+#include "calc/decisions.hpp"
 
 namespace tempolift {
 
@@ -62,9 +62,6 @@ private:
     // The text field sits inside the box's border, so that the focus line
     // painted around it shows.
     void inset_text_field();
-
-    // What the arrows would show after this many steps.
-    QString stepped_text(int steps) const;
 };
 
 // An accessibility factory (QAccessible::installFactory): the interface for

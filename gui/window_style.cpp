@@ -113,20 +113,30 @@ constexpr int handle_least = 20;
 // Around a heading's words.
 constexpr int heading_padding = 3;
 
-// A border inside the rectangle, edge after edge as Qt draws a style
-// sheet's: smoothed, so that at a scale of 1.5 a one-pixel line covers one
-// device pixel and a half.
-void fill_ring(QPainter* painter, const QRect& rect, int width, const QColor& colour)
+constexpr Qt::Edges every_edge = Qt::TopEdge | Qt::LeftEdge | Qt::RightEdge | Qt::BottomEdge;
+
+// A border inside the rectangle along these edges, edge after edge as Qt
+// draws a style sheet's: smoothed, so that at a scale of 1.5 a one-pixel
+// line covers one device pixel and a half.
+void fill_ring(QPainter* painter, const QRect& rect, int width, const QColor& colour, Qt::Edges edges = every_edge)
 {
     const QRectF box(rect);
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
     painter->setPen(Qt::NoPen);
     painter->setBrush(colour);
-    painter->drawRect(QRectF(box.left(), box.bottom() - width, box.width(), width));
-    painter->drawRect(QRectF(box.right() - width, box.top(), width, box.height()));
-    painter->drawRect(QRectF(box.left(), box.top(), width, box.height()));
-    painter->drawRect(QRectF(box.left(), box.top(), box.width(), width));
+    if (edges & Qt::BottomEdge) {
+        painter->drawRect(QRectF(box.left(), box.bottom() - width, box.width(), width));
+    }
+    if (edges & Qt::RightEdge) {
+        painter->drawRect(QRectF(box.right() - width, box.top(), width, box.height()));
+    }
+    if (edges & Qt::LeftEdge) {
+        painter->drawRect(QRectF(box.left(), box.top(), width, box.height()));
+    }
+    if (edges & Qt::TopEdge) {
+        painter->drawRect(QRectF(box.left(), box.top(), box.width(), width));
+    }
     painter->restore();
 }
 
@@ -135,7 +145,7 @@ void draw_panel(QPainter* painter, const QStyleOption& option, const QColor& col
 {
     painter->fillRect(option.rect, colour);
     if (option.state & QStyle::State_HasFocus) {
-        fill_ring(painter, option.rect, palette::focus_line, QColor(QLatin1String(palette::focus)));
+        draw_focus_ring(painter, option.rect);
     }
 }
 
@@ -186,6 +196,11 @@ QRect scroll_bar_part(const QStyleOptionSlider& bar, QStyle::SubControl part)
 }
 
 }  // namespace
+
+void draw_focus_ring(QPainter* painter, const QRect& rect, const QColor& colour, Qt::Edges edges)
+{
+    fill_ring(painter, rect, palette::focus_line, colour, edges);
+}
 
 WindowStyle::WindowStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
 
@@ -249,9 +264,9 @@ void WindowStyle::drawControl(ControlElement element, const QStyleOption* option
         // The border alone: the area fills its own background, and the
         // corner between two scroll bars inside it is painted already.
         if (is_framed_area(option, widget)) {
-            fill_ring(painter, option->rect, palette::focus_line,
-                      (option->state & State_HasFocus) ? QColor(QLatin1String(palette::focus))
-                                                       : option->palette.color(QPalette::Base));
+            draw_focus_ring(painter, option->rect,
+                            (option->state & State_HasFocus) ? QColor(QLatin1String(palette::focus))
+                                                             : option->palette.color(QPalette::Base));
             return;
         }
         break;

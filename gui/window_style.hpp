@@ -1,8 +1,20 @@
 #pragma once
 
+#include <QColor>
 #include <QProxyStyle>
 
+#include "palette.hpp"
+
 namespace tempolift {
+
+// The line around the control the keyboard is in, palette::focus_line pixels
+// wide inside rect: every control's is drawn by this. A table row's goes
+// round the whole row, cell by cell (edges), dark on a chosen row (colour); a
+// framed area's border is the same line in the area's own colour while the
+// keyboard is elsewhere.
+void draw_focus_ring(QPainter* painter, const QRect& rect,
+                     const QColor& colour = QColor(QLatin1String(palette::focus)),
+                     Qt::Edges edges = Qt::TopEdge | Qt::LeftEdge | Qt::RightEdge | Qt::BottomEdge);
 
 // Qt's Fusion style, with the window's flat dark look drawn over it: frames,
 // fields, buttons, the table's headings and thin scroll bars in the colours

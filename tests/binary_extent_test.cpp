@@ -1,7 +1,7 @@
-// Whether a library file holds all its headers declare, over files made
-// here byte by byte (ELF of both classes and byte orders, and PE as Windows
-// DLLs are), and over real ones: this build's window module and, where the
-// Windows cross-compiler is installed, its DLLs.
+// Whether a Windows DLL holds all its headers declare, and an ELF module
+// every segment its loader maps, over files made here byte by byte and over
+// real ones: the Windows cross-compiler's DLLs, where it is installed, and
+// this test's own executable.
 #include "cli/binary_extent.hpp"
 
 #include <gtest/gtest.h>
@@ -11,7 +11,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -21,9 +20,11 @@ namespace {
 
 using Bytes = std::vector<std::byte>;
 
-bool fits(const Bytes& file)
+using Check = bool (*)(std::uint64_t, const ReadAt&);
+
+bool fits(const Bytes& file, Check check = headers_fit)
 {
-    return headers_fit(file.size(), [&file](std::uint64_t offset, std::span<std::byte> out) {
+    return check(file.size(), [&file](std::uint64_t offset, std::span<std::byte> out) {
         if (offset > file.size() || out.size() > file.size() - offset) {
             return false;
         }
@@ -37,159 +38,13 @@ Bytes first(const Bytes& file, std::size_t size)
     return {file.begin(), file.begin() + static_cast<std::ptrdiff_t>(size)};
 }
 
-// Writes value into width bytes at offset, in the byte order given.
+// Writes value into width bytes at offset, little-endian unless said.
 void put(Bytes& bytes, std::size_t offset, std::size_t width, std::uint64_t value, bool big_endian = false)
 {
     for (std::size_t i = 0; i < width; ++i) {
-        const std::size_t at = big_endian ? offset + width - 1 - i : offset + i;
-        bytes[at] = static_cast<std::byte>(value >> (8 * i) & 0xff);
+        bytes[big_endian ? offset + width - 1 - i : offset + i] = static_cast<std::byte>(value >> (8 * i) & 0xff);
     }
 }
-
-// A shared object of 0x3c0 bytes: two segments, then the section header
-// table at 0x300 (a null section, one with contents, one without).
-struct ElfFile {
-    bool wide;  // ELF64, else ELF32
-    bool big_endian;
-
-    std::size_t word() const { return wide ? 8 : 4; }
-    std::size_t phentsize() const { return wide ? 56 : 32; }
-    std::size_t shentsize() const { return wide ? 64 : 40; }
-    std::size_t segment(int i) const { return (wide ? 64 : 52) + static_cast<std::size_t>(i) * phentsize(); }
-    std::size_t section(int i) const { return 0x300 + static_cast<std::size_t>(i) * shentsize(); }
-
-    void set_segment(Bytes& bytes, int i, std::uint64_t offset, std::uint64_t size) const
-    {
-        put(bytes, segment(i), 4, 1, big_endian);  // PT_LOAD
-        put(bytes, segment(i) + (wide ? 8 : 4), word(), offset, big_endian);
-        put(bytes, segment(i) + (wide ? 32 : 16), word(), size, big_endian);
-    }
-    void set_section(Bytes& bytes, int i, std::uint32_t type, std::uint64_t offset, std::uint64_t size) const
-    {
-        put(bytes, section(i) + 4, 4, type, big_endian);
-        put(bytes, section(i) + (wide ? 24 : 16), word(), offset, big_endian);
-        put(bytes, section(i) + (wide ? 32 : 20), word(), size, big_endian);
-    }
-    // Where the header keeps a field: e_shoff, e_shnum.
-    std::size_t shoff_at() const { return wide ? 40 : 32; }
-    std::size_t shnum_at() const { return wide ? 60 : 48; }
-
-    Bytes make() const
-    {
-        Bytes bytes(section(3));
-        const std::uint8_t ident[] = {0x7f, 'E', 'L', 'F', static_cast<std::uint8_t>(wide ? 2 : 1),
-                                      static_cast<std::uint8_t>(big_endian ? 2 : 1), 1};
-        std::memcpy(bytes.data(), ident, sizeof ident);
-        put(bytes, 16, 2, 3, big_endian);  // ET_DYN
-        put(bytes, wide ? 32 : 28, word(), segment(0), big_endian);
-        put(bytes, shoff_at(), word(), section(0), big_endian);
-        put(bytes, wide ? 54 : 42, 2, phentsize(), big_endian);
-        put(bytes, wide ? 56 : 44, 2, 2, big_endian);
-        put(bytes, wide ? 58 : 46, 2, shentsize(), big_endian);
-        put(bytes, shnum_at(), 2, 3, big_endian);
-        set_segment(bytes, 0, 0, 0x200);
-        set_segment(bytes, 1, 0x200, 0x100);
-        set_section(bytes, 1, 1, 0x200, 0x100);       // SHT_PROGBITS
-        set_section(bytes, 2, 8, 0x300, 0x100000);  // SHT_NOBITS: no room in the file
-        return bytes;
-    }
-};
-
-class ElfExtent : public ::testing::TestWithParam<ElfFile> {};
-
-TEST_P(ElfExtent, AWholeFileFitsAndAnyShorterOneDoesNot)
-{
-    const Bytes file = GetParam().make();
-    EXPECT_TRUE(fits(file));
-    for (const std::size_t size : {file.size() - 1, std::size_t{0x300}, std::size_t{0x2ff}, std::size_t{0x100},
-                                   std::size_t{64}, std::size_t{5}, std::size_t{0}}) {
-        EXPECT_FALSE(fits(first(file, size))) << size;
-    }
-}
-
-TEST_P(ElfExtent, HeadersThatPointPastTheEndDoNotFit)
-{
-    const ElfFile& elf = GetParam();
-    const auto after = [&](auto change) {
-        Bytes file = elf.make();
-        change(file);
-        return fits(file);
-    };
-    EXPECT_FALSE(after([&](Bytes& f) { elf.set_segment(f, 1, 0x200, 0x1c1); }));
-    EXPECT_FALSE(after([&](Bytes& f) { elf.set_segment(f, 1, ~std::uint64_t{0} >> (elf.wide ? 0 : 32), 2); }));
-    EXPECT_FALSE(after([&](Bytes& f) { elf.set_section(f, 1, 1, 0x3bf, 2); }));
-    EXPECT_FALSE(after([&](Bytes& f) { put(f, elf.shnum_at(), 2, 0xfff0, elf.big_endian); }));
-    EXPECT_FALSE(after([&](Bytes& f) { put(f, elf.shoff_at(), elf.word(), ~std::uint64_t{0}, elf.big_endian); }));
-    EXPECT_FALSE(after([&](Bytes& f) { f[4] = std::byte{3}; }));  // no such class
-    // A section without contents may lie anywhere.
-    EXPECT_TRUE(after([&](Bytes& f) { elf.set_section(f, 2, 8, 0xffffffff, 0xffffffff); }));
-}
-
-// Beyond 0xff00 sections, e_shnum is 0 and section 0 holds the count.
-TEST_P(ElfExtent, TheSectionCountMayLieInSectionZero)
-{
-    const ElfFile& elf = GetParam();
-    Bytes file = elf.make();
-    put(file, elf.shnum_at(), 2, 0, elf.big_endian);
-    elf.set_section(file, 0, 0, 0, 3);
-    EXPECT_TRUE(fits(file));
-    elf.set_section(file, 0, 0, 0, 4);
-    EXPECT_FALSE(fits(file));
-}
-
-// A damaged header on a huge sparse file: entries of a size no loader
-// takes, or a count from section 0 far beyond any library's. Rejected at
-// once, with nothing read or allocated for the tables it declares.
-TEST_P(ElfExtent, AHugeDamagedFileIsRejectedAtOnce)
-{
-    const ElfFile& elf = GetParam();
-    struct Damage {
-        const char* what;
-        std::uint64_t file_size;
-        std::function<void(Bytes&)> change;
-    };
-    constexpr std::uint64_t gib = std::uint64_t{1} << 30;
-    const std::vector<Damage> damages{
-        {"section entries of 0xffff bytes, 0xffff of them", 5 * gib,
-         [&](Bytes& f) {
-             put(f, elf.wide ? 58 : 46, 2, 0xffff, elf.big_endian);
-             put(f, elf.shnum_at(), 2, 0xffff, elf.big_endian);
-         }},
-        {"segment entries of 0xffff bytes", 5 * gib,
-         [&](Bytes& f) {
-             put(f, elf.wide ? 54 : 42, 2, 0xffff, elf.big_endian);
-             put(f, elf.wide ? 56 : 44, 2, 0xfffe, elf.big_endian);
-         }},
-        {"a section count of 2^30 in section 0", 1024 * gib,
-         [&](Bytes& f) {
-             put(f, elf.shnum_at(), 2, 0, elf.big_endian);
-             elf.set_section(f, 0, 0, 0, std::uint64_t{1} << (elf.wide ? 30 : 26));
-         }},
-    };
-    for (const Damage& damage : damages) {
-        Bytes file = elf.make();
-        damage.change(file);
-        // The file's first bytes, then zeros (a sparse file) up to its size.
-        std::size_t largest_read = 0;
-        const bool fit = headers_fit(damage.file_size, [&](std::uint64_t offset, std::span<std::byte> out) {
-            largest_read = std::max(largest_read, out.size());
-            for (std::size_t i = 0; i < out.size(); ++i) {
-                out[i] = offset + i < file.size() ? file[offset + i] : std::byte{0};
-            }
-            return true;
-        });
-        EXPECT_FALSE(fit) << damage.what;
-        EXPECT_LE(largest_read, std::size_t{4096}) << damage.what;
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(Classes, ElfExtent,
-                         ::testing::Values(ElfFile{true, false}, ElfFile{false, false}, ElfFile{true, true},
-                                           ElfFile{false, true}),
-                         [](const ::testing::TestParamInfo<ElfFile>& case_info) {
-                             return std::string(case_info.param.wide ? "elf64" : "elf32") +
-                                    (case_info.param.big_endian ? "_big_endian" : "_little_endian");
-                         });
 
 // A DLL of 0x800 bytes: the headers up to 0x400, two sections of 0x200.
 constexpr std::size_t pe_at = 0x40;
@@ -253,6 +108,70 @@ TEST(PeExtent, HeadersThatPointPastTheEndDoNotFit)
     EXPECT_TRUE(after([&](Bytes& f) { symbols(f, 14); }));
 }
 
+// An ELF module of 0x500 bytes in either class and byte order: its header
+// and table of three segments, two of them loaded (0 to 0x200, 0x200 to
+// 0x500) and a note that points past the end, which no loader maps.
+struct ElfShape {
+    bool wide;
+    bool big_endian;
+};
+
+void set_elf_segment(Bytes& bytes, ElfShape shape, int i, std::uint32_t type, std::uint64_t offset,
+                     std::uint64_t size)
+{
+    const std::size_t entry = shape.wide ? 56 : 32;
+    const std::size_t at = 64 + static_cast<std::size_t>(i) * entry;
+    const std::size_t word = shape.wide ? 8 : 4;
+    put(bytes, at, 4, type, shape.big_endian);
+    put(bytes, at + (shape.wide ? 8 : 4), word, offset, shape.big_endian);
+    put(bytes, at + (shape.wide ? 32 : 16), word, size, shape.big_endian);
+}
+
+Bytes elf_file(ElfShape shape)
+{
+    Bytes bytes(0x500);
+    std::memcpy(bytes.data(), "\x7f" "ELF", 4);
+    bytes[4] = std::byte(shape.wide ? 2 : 1);
+    bytes[5] = std::byte(shape.big_endian ? 2 : 1);
+    put(bytes, shape.wide ? 32 : 28, shape.wide ? 8 : 4, 64, shape.big_endian);  // the segments' table
+    put(bytes, shape.wide ? 54 : 42, 2, shape.wide ? 56 : 32, shape.big_endian);  // its entries' size
+    put(bytes, shape.wide ? 56 : 44, 2, 3, shape.big_endian);                     // and their count
+    set_elf_segment(bytes, shape, 0, 1, 0, 0x200);
+    set_elf_segment(bytes, shape, 1, 1, 0x200, 0x300);
+    set_elf_segment(bytes, shape, 2, 4, 0x480, 0x1000);
+    return bytes;
+}
+
+TEST(ElfExtent, AWholeModuleFitsAndOneCutInsideALoadedSegmentDoesNot)
+{
+    for (const ElfShape shape : {ElfShape{true, false}, ElfShape{true, true}, ElfShape{false, false},
+                                 ElfShape{false, true}}) {
+        const Bytes file = elf_file(shape);
+        EXPECT_TRUE(fits(file, loaded_segments_fit)) << shape.wide << shape.big_endian;
+        EXPECT_FALSE(fits(file, headers_fit));  // not a DLL
+        for (const std::size_t size : {std::size_t{0x4ff}, std::size_t{0x401}, std::size_t{0x1ff}, std::size_t{63}}) {
+            EXPECT_FALSE(fits(first(file, size), loaded_segments_fit)) << shape.wide << shape.big_endian << " " << size;
+        }
+    }
+}
+
+TEST(ElfExtent, HeadersThatPointPastTheEndDoNotFit)
+{
+    const ElfShape shape{true, false};
+    const auto after = [shape](auto change) {
+        Bytes file = elf_file(shape);
+        change(file);
+        return fits(file, loaded_segments_fit);
+    };
+    EXPECT_FALSE(after([&](Bytes& f) { set_elf_segment(f, shape, 1, 1, 0x200, 0x301); }));
+    EXPECT_FALSE(after([&](Bytes& f) { set_elf_segment(f, shape, 1, 1, ~std::uint64_t{0}, 2); }));
+    EXPECT_FALSE(after([](Bytes& f) { put(f, 56, 2, 0xffff); }));  // a table beyond the end
+    EXPECT_FALSE(after([](Bytes& f) { put(f, 32, 8, 0x4f0); }));
+    EXPECT_FALSE(after([](Bytes& f) { put(f, 54, 2, 16); }));      // entries too small to hold a segment
+    EXPECT_FALSE(after([](Bytes& f) { f[4] = std::byte{3}; }));
+    EXPECT_TRUE(after([](Bytes& f) { put(f, 56, 2, 0); }));        // nothing to map
+}
+
 TEST(FileExtent, OtherFilesDoNotFit)
 {
     for (const std::string& text :
@@ -260,6 +179,7 @@ TEST(FileExtent, OtherFilesDoNotFit)
         Bytes file;
         std::transform(text.begin(), text.end(), std::back_inserter(file), [](char c) { return std::byte(c); });
         EXPECT_FALSE(fits(file)) << text.size() << " bytes";
+        EXPECT_FALSE(fits(file, loaded_segments_fit)) << text.size() << " bytes";
     }
 }
 
@@ -283,13 +203,6 @@ void expect_whole_fits_and_cut_does_not(const std::filesystem::path& path)
     }
 }
 
-#ifdef TEMPOLIFT_GUI_MODULE
-TEST(RealFiles, TheWindowModule)
-{
-    expect_whole_fits_and_cut_does_not(TEMPOLIFT_GUI_MODULE);
-}
-#endif
-
 TEST(RealFiles, WindowsDlls)
 {
     const std::filesystem::path folder = "/usr/lib/gcc/x86_64-w64-mingw32";
@@ -306,6 +219,17 @@ TEST(RealFiles, WindowsDlls)
     }
     for (const auto& dll : dlls) {
         expect_whole_fits_and_cut_does_not(dll);
+    }
+}
+
+// Past its loaded segments a module holds only what no loader maps (symbols,
+// section headers), so only cuts well inside are sure to fall in a segment.
+TEST(RealFiles, ThisTestsOwnExecutable)
+{
+    const Bytes file = read_bytes("/proc/self/exe");
+    EXPECT_TRUE(fits(file, loaded_segments_fit));
+    for (const std::size_t size : {std::size_t{1000}, std::size_t{4096}, std::size_t{65536}}) {
+        EXPECT_FALSE(fits(first(file, size), loaded_segments_fit)) << "cut to " << size;
     }
 }
 

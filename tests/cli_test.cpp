@@ -106,6 +106,8 @@ INSTANTIATE_TEST_SUITE_P(
         CliCase{{"--help", "128"}, "usage.txt"},
         CliCase{{"128", "-h"}, "usage.txt"},
         CliCase{{"--version", "--delta"}, "usage.txt"},
+        CliCase{{"--version", "128"}, "usage.txt"},
+        CliCase{{"128", "--version"}, "usage.txt"},
         CliCase{{"128", "170", "--delta", "--help"}, "delta_128_170.txt"},
         CliCase{{"--HELP"}, "usage.txt"},
         // Look-alikes of "--delta" and of digits are other words, not theirs
@@ -139,10 +141,16 @@ TEST(CliWithoutDisplay, HugeSpanAnswersAtOnceWithUsage)
     EXPECT_EQ(result.exit_code, 0);
 }
 
-TEST(CliWithoutDisplay, VersionNamesTheProjectVersion)
+// The version, the copyright and the licence; the golden text stands for
+// any build, and the version line names this one.
+TEST(CliWithoutDisplay, VersionNamesThisBuildItsCopyrightAndLicence)
 {
+    std::string expected = golden("version.txt");
+    const std::string any_build = "@TEMPOLIFT_VERSION@";
+    ASSERT_NE(expected.find(any_build), std::string::npos);
+    expected.replace(expected.find(any_build), any_build.size(), TEMPOLIFT_VERSION);
     const ProcessResult result = run_without_display({"--version"});
-    EXPECT_EQ(result.out, "tempolift " TEMPOLIFT_VERSION "\n");
+    EXPECT_EQ(result.out, expected);
     EXPECT_EQ(result.err, "");
     EXPECT_EQ(result.exit_code, 0);
 }
@@ -317,7 +325,17 @@ class CliWithForeignModule : public ::testing::TestWithParam<ModuleCase> {};
 ProcessResult run_with_module(const std::string& library, const std::vector<std::string>& args,
                               ProcessOptions options = {})
 {
-    const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / ("with_" + library);
+    // A folder of this run's own, another suite may run the same case at
+    // once; removed however the run ends, a failed copy included.
+    struct Scratch {
+        std::filesystem::path dir;
+        ~Scratch()
+        {
+            std::error_code ignored;
+            std::filesystem::remove_all(dir, ignored);
+        }
+    } scratch{std::filesystem::path(::testing::TempDir()) / ("with_" + library + "_" + std::to_string(getpid()))};
+    const std::filesystem::path& dir = scratch.dir;
     std::filesystem::create_directories(dir);
     const auto copy = std::filesystem::copy_options::overwrite_existing;
     std::filesystem::copy_file(TEMPOLIFT_EXE, dir / "tempolift", copy);
@@ -325,9 +343,7 @@ ProcessResult run_with_module(const std::string& library, const std::vector<std:
                                copy);
     options.unset_env = display_variables();
     options.set_env = {{"DISPLAY", ":249"}};
-    const ProcessResult result = run_process(dir / "tempolift", args, options);
-    std::filesystem::remove_all(dir);
-    return result;
+    return run_process(dir / "tempolift", args, options);
 }
 
 TEST_P(CliWithForeignModule, IsCalledOnlyWhenItsVersionMatches)
@@ -388,9 +404,11 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 #ifdef TEMPOLIFT_GUI_MODULE
-// The window module is loaded only from a regular file that holds all its
-// headers declare: a truncated copy would be mapped and the program killed by
-// SIGBUS; a FIFO of its name would keep it waiting for a writer.
+// A damaged window module never takes the program down: a truncated copy,
+// or one with a hole in its code, is mapped all the same, and where it lacks
+// what the loader touches it kills the window process alone, before that
+// process says a window can be shown; a FIFO of its name would keep the
+// loader waiting for a writer, and is never loaded.
 class CliWithDamagedModule : public ::testing::Test {
 protected:
     void SetUp() override

@@ -161,11 +161,25 @@ const PluginCheck qt_without_wayland = installed({"xcb", "offscreen", "minimal",
 
 class DisplayReachable : public DisplayEnvironment {};
 
-TEST_F(DisplayReachable, ACompositorThatAnswersCounts)
+// A compositor counts when it answers and Qt has its plugin; without the
+// plugin, Qt would go on to X11 (no server at :249 here).
+TEST_F(DisplayReachable, ACompositorCountsWhenItAnswersAndQtHasItsPlugin)
 {
-    const FakeCompositor compositor(true);
-    use({{"XDG_RUNTIME_DIR", compositor.dir()}, {"WAYLAND_DISPLAY", "wayland-test"}});
-    EXPECT_TRUE(display_reachable(debian_qt));
+    const struct {
+        const char* what;
+        bool answers;
+        const PluginCheck& plugins;
+        bool reachable;
+    } cases[] = {
+        {"a compositor that answers", true, debian_qt, true},
+        {"a socket that never answers", false, debian_qt, false},
+        {"a compositor without Qt's plugin", true, qt_without_wayland, false},
+    };
+    for (const auto& c : cases) {
+        const FakeCompositor compositor(c.answers);
+        use({{"XDG_RUNTIME_DIR", compositor.dir()}, {"WAYLAND_DISPLAY", "wayland-test"}, {"DISPLAY", ":249"}});
+        EXPECT_EQ(display_reachable(c.plugins), c.reachable) << c.what;
+    }
 }
 
 // On a busy machine, finding Qt's plugins can take longer than a server is
@@ -179,20 +193,6 @@ TEST_F(DisplayReachable, ASlowPluginSearchDoesNotUseUpTheServersTime)
         return debian_qt(name);
     };
     EXPECT_TRUE(display_reachable(slow_search));
-}
-
-TEST_F(DisplayReachable, ASocketThatNeverAnswersIsNoDisplay)
-{
-    const FakeCompositor silent(false);
-    use({{"XDG_RUNTIME_DIR", silent.dir()}, {"WAYLAND_DISPLAY", "wayland-test"}});
-    EXPECT_FALSE(display_reachable(debian_qt));
-}
-
-TEST_F(DisplayReachable, ACompositorWithoutQtsPluginIsPassedOver)
-{
-    const FakeCompositor compositor(true);
-    use({{"XDG_RUNTIME_DIR", compositor.dir()}, {"WAYLAND_DISPLAY", "wayland-test"}, {"DISPLAY", ":249"}});
-    EXPECT_FALSE(display_reachable(qt_without_wayland));
 }
 
 // libwayland wants an absolute runtime folder, and takes an empty

@@ -1,9 +1,9 @@
 #!/bin/sh
 # Builds the Debian package, unpacks it into a temporary root as dpkg would
 # install it, and checks what a user gets from it: the packaged executable's
-# report, the desktop entry, the AppStream metainfo, the icon, the manual page,
-# the header image, the copyright and the changelog, the window's class under
-# Xvfb; and what lintian says of it.
+# report and version, the desktop entry, the AppStream metainfo, the icon,
+# the manual page, the header image, the copyright and the changelog, the
+# window's class under Xvfb; and what lintian says of it.
 #
 # package_test.sh CPACK BUILD_DIR GOLDEN_DELTA SOURCE_DIR [WINDOW_MODULE WINDOW_TOOL]
 # WINDOW_MODULE is the module's path under the prefix, when the build has one;
@@ -55,7 +55,9 @@ version=$(dpkg-deb -f "$deb" Version)
 
 # No error or warning, and none of the findings the package build avoids:
 # binaries built without Debian's hardening, or stripped less than dh_strip does.
-if ! lintian --fail-on none --display-info "$deb" >"$work/lintian.txt" 2>"$work/lintian.err"; then
+# lintian leaves its temporary files (mldbm-elf-*) behind: in $work, they go
+# with it.
+if ! TMPDIR="$work" lintian --fail-on none --display-info "$deb" >"$work/lintian.txt" 2>"$work/lintian.err"; then
     fail "lintian could not check the package: $(cat "$work/lintian.err")"
 fi
 cat "$work/lintian.txt"
@@ -74,6 +76,11 @@ elif ! cmp -s "$work/delta.txt" "$golden_delta"; then
     fail "the packaged tempolift 128 170 --delta differs from $golden_delta"
     diff "$golden_delta" "$work/delta.txt" >&2 || true
 fi
+
+# The package is the build that the program names.
+version_line=$("$exe" --version | head -n 1)
+[ "$version_line" = "tempolift $version" ] ||
+    fail "the packaged tempolift --version says '$version_line', the package is $version"
 
 # One desktop entry, named by the application's id, which names the metainfo too.
 set -- "$root"/usr/share/applications/*.desktop

@@ -1,18 +1,23 @@
 #include "binding.hpp"
 
+#include <algorithm>
+#include <span>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
-#include "calc/calc_error.hpp"
-#include "calc/comparison_text.hpp"
-#include "calc/field_rules.hpp"
-#include "calc/number_reader.hpp"
-#include "calc/semitones.hpp"
+#include "calc/decisions.hpp"
 #include "calc/table_text.hpp"
 
 namespace {
 
+// The name of the message box to show, from the core's list of literals:
+// NUL-terminated ("" for none, since an empty view may point nowhere).
+std::string_view message;
 std::string answer;
+// The table the page shows, for the copies of its chosen rows.
+std::vector<tempolift::TableCells> shown_rows;
 int base_row = -1;
 
 }  // namespace
@@ -21,50 +26,33 @@ using namespace tempolift;
 
 int tempolift_shift_table(const char* bpm_text, const char* span_text)
 {
-    const auto base = positive_tempo(bpm_text);
-    if (!base) {
-        return tempolift_table_invalid_bpm;
+    TableRefill refill = refill_table(bpm_text, span_text);
+    message = refill.message.empty() ? "" : refill.message;
+    answer.clear();
+    if (refill.replaces_table()) {
+        shown_rows = std::move(refill.rows);
+        base_row = refill.base_row;
+        answer = table_copy_text(shown_rows);
     }
-    const auto span = parse_span_field(span_text);
-    if (!span) {
-        return tempolift_table_span_unread;
-    }
-    answer = table_header_line;
-    base_row = -1;
-    std::vector<ShiftRow> rows;
-    try {
-        rows = compute_rows_in_order(*base, *span);
-    } catch (const CalcError&) {
-        return tempolift_table_too_large;
-    }
-    for (const ShiftRow& row : rows) {
-        if (row.n == 0) {
-            base_row = static_cast<int>(&row - rows.data());
-        }
-        answer += '\n';
-        append_tab_separated(answer, fmt_shift_row(row));
-    }
-    return tempolift_table_filled;
+    return refill.replaces_table() ? 1 : 0;
 }
 
-int tempolift_base_row()
+int tempolift_comparison(const char* start_text, const char* target_text, const char* table_bpm_text)
 {
-    return base_row;
+    TempoComparison comparison = compare_tempos(start_text, target_text, table_bpm_text);
+    message = comparison.message.empty() ? "" : comparison.message;
+    answer = std::move(comparison.report);
+    return comparison.replaces_report() ? 1 : 0;
 }
 
-int tempolift_comparison(const char* start_text, const char* target_text)
+void tempolift_chosen_rows(int first, int last)
 {
-    const auto start = positive_tempo(start_text);
-    const auto target = positive_tempo(target_text);
-    if (!start || !target) {
-        return tempolift_comparison_invalid;
-    }
-    try {
-        answer = window_comparison_text(*start, *target, delta_details(*start, *target));
-    } catch (const CalcError&) {
-        return tempolift_comparison_out_of_range;
-    }
-    return tempolift_comparison_done;
+    const int rows = static_cast<int>(shown_rows.size());
+    first = std::clamp(first, 0, rows);
+    last = std::clamp(last, first - 1, rows - 1);
+    const auto chosen = std::span<const TableCells>(shown_rows).subspan(static_cast<std::size_t>(first),
+                                                                         static_cast<std::size_t>(last - first + 1));
+    answer = table_copy_text(chosen);
 }
 
 void tempolift_stepped_span(const char* span_text, int steps)
@@ -72,7 +60,22 @@ void tempolift_stepped_span(const char* span_text, int steps)
     answer = stepped_span_text(span_text, steps);
 }
 
+int tempolift_span_arrow_live(const char* span_text, int direction)
+{
+    return span_arrow_live(span_text, direction) ? 1 : 0;
+}
+
+const char* tempolift_message()
+{
+    return message.data();
+}
+
 const char* tempolift_text()
 {
     return answer.c_str();
+}
+
+int tempolift_base_row()
+{
+    return base_row;
 }

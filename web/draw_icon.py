@@ -3,11 +3,12 @@
 app's 512-pixel icon, which browsers want at least 144 pixels wide to offer
 installing the page, and which phones show large.
 
-    draw_icon.py SIZE DESTINATION
+    draw_icon.py COLOURS SIZE DESTINATION
 
 The drawing is the one of packaging/icons/tempolift.png, measured on its
 128-pixel grid: a dark rounded square, four light bars rising to the right
-and a red arrow. Edges are smoothed by the share of each pixel the shape
+and a red arrow, in the colours of the fields, the text and the base row
+of the colour list COLOURS (resources/colours.txt). Edges are smoothed by the share of each pixel the shape
 covers, found on a 4 by 4 grid of points inside the pixel where an edge
 crosses it.
 """
@@ -21,7 +22,8 @@ BARS = [(20, 86), (40, 74), (60, 60), (80, 44)]  # left, top; 15 wide, down to 1
 BAR_WIDTH, BASELINE = 15, 107
 SHAFT = (100, 37, 115, 107)
 HEAD = ((107.5, 15.5), (96, 37), (120, 37))  # apex, base left, base right
-COLOURS = {"square": (17, 17, 17), "bar": (230, 230, 230), "arrow": (255, 82, 82)}
+# Each shape's colour in the list.
+COLOUR_NAMES = {"square": "field", "bar": "text", "arrow": "base_row"}
 SAMPLES = [(i + 0.5) / 4 for i in range(4)]
 
 
@@ -51,6 +53,19 @@ def in_arrow(x, y):
 SHAPES = [("square", in_square), ("bar", in_bar), ("arrow", in_arrow)]
 
 
+def shape_colours(path):
+    """Red, green and blue of each shape, from the colour list's lines of a
+    name, a colour (#rgb or #rrggbb) and what it colours."""
+    listed = {}
+    with open(path, encoding="utf-8") as colours:
+        for line in colours:
+            if line[:1].isalpha():
+                name, colour = line.split()[:2]
+                digits = colour[1:] if len(colour) == 7 else "".join(digit * 2 for digit in colour[1:])
+                listed[name] = tuple(int(digits[i:i + 2], 16) for i in (0, 2, 4))
+    return {shape: listed[name] for shape, name in COLOUR_NAMES.items()}
+
+
 def coverage(inside, x0, y0, step):
     """The share of the pixel at (x0, y0), step grid units wide, that a shape covers."""
     corners = [inside(x0 + dx * step, y0 + dy * step) for dx in (0, 0.999) for dy in (0, 0.999)]
@@ -61,13 +76,13 @@ def coverage(inside, x0, y0, step):
     return hits / 16
 
 
-def pixel(x0, y0, step):
+def pixel(x0, y0, step, colours):
     """Premultiplied red, green, blue and alpha of one pixel, the shapes laid in order."""
     red = green = blue = alpha = 0.0
     for name, inside in SHAPES:
         share = coverage(inside, x0, y0, step)
         if share:
-            r, g, b = COLOURS[name]
+            r, g, b = colours[name]
             red, green, blue = (r * share + red * (1 - share), g * share + green * (1 - share),
                                 b * share + blue * (1 - share))
             alpha = share + alpha * (1 - share)
@@ -79,13 +94,13 @@ def chunk(kind, body):
 
 
 def main():
-    size, destination = int(sys.argv[1]), sys.argv[2]
+    colours, size, destination = shape_colours(sys.argv[1]), int(sys.argv[2]), sys.argv[3]
     step = GRID / size
     raw = bytearray()
     for row in range(size):
         raw.append(0)
         for column in range(size):
-            red, green, blue, alpha = pixel(column * step, row * step, step)
+            red, green, blue, alpha = pixel(column * step, row * step, step, colours)
             if alpha:
                 raw += bytes((round(red / alpha), round(green / alpha), round(blue / alpha), round(alpha * 255)))
             else:

@@ -1,11 +1,11 @@
 # Makes the two Windows packages from a cross build: the zip (unpack anywhere
 # and run) and the installer, with its uninstaller. The same sources give the
-# same bytes: every file time is SOURCE_DATE_EPOCH (from the environment, or
-# the time of the last commit), the entries go in a fixed order, and the
-# executables carry no link time.
+# same bytes: every file time is EPOCH (the time of the last commit, or
+# SOURCE_DATE_EPOCH: packaging/version.cmake), the entries go in a fixed
+# order, and the executables carry no link time.
 #
-# cmake -DBUILD_DIR=... -DSOURCE_DIR=... -DVERSION=... -DMAKENSIS=... -DRUNNING_MUTEX=... -DSUMMARY=...
-#       -P make_packages.cmake
+# cmake -DBUILD_DIR=... -DVERSION=... -DEPOCH=... -DMAKENSIS=... -DRUNNING_MUTEX=... -DSUMMARY=...
+#       -DPUBLISHER=... -DCOPYRIGHT=... -P make_packages.cmake
 #   writes BUILD_DIR/tempolift-VERSION-win64.zip and
 #          BUILD_DIR/tempolift-VERSION-win64-setup.exe
 set(name tempolift-${VERSION}-win64)
@@ -20,20 +20,10 @@ function(run)
     endif()
 endfunction()
 
-# Quoted: unset, the variable is an empty string, never no variable at all.
-set(epoch "$ENV{SOURCE_DATE_EPOCH}")
-if(epoch STREQUAL "")
-    execute_process(COMMAND git -C ${SOURCE_DIR} log -1 --format=%ct
-                    OUTPUT_VARIABLE epoch OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
-endif()
-if(NOT epoch MATCHES "^[0-9]+$")
-    # A source tree without its history: the earliest time a zip can hold.
-    set(epoch 315532800)
-endif()
 # Zip entries hold local times; these are the same wherever they are made.
 set(ENV{TZ} UTC)
 function(fix_times)
-    run(touch -h -d @${epoch} ${ARGN})
+    run(touch -h -d @${EPOCH} ${ARGN})
 endfunction()
 
 file(REMOVE_RECURSE ${stage})
@@ -48,38 +38,42 @@ if(NOT module)
 endif()
 
 # The installer copies, and its uninstaller deletes, exactly the files of
-# the program's folder, which the install rules keep flat.
+# the program's folder, which the install rules keep flat: program_files.nsh
+# gives each by its name to the step of the script that includes it.
 file(GLOB_RECURSE files LIST_DIRECTORIES false RELATIVE ${program_dir} ${program_dir}/*)
 list(SORT files)
-set(install_lines "")
-set(uninstall_lines "")
+set(file_lines "")
 set(zip_entries "")
 foreach(file IN LISTS files)
     if(file MATCHES "/")
         message(FATAL_ERROR "the installer takes no subfolder: ${file}")
     endif()
-    string(APPEND install_lines "File \"${program_dir}/${file}\"\n")
-    string(APPEND uninstall_lines "!insertmacro INSTALLED_FILE \"${file}\"\n")
+    string(APPEND file_lines "!insertmacro \${PROGRAM_FILE_STEP} \"${file}\"\n")
     list(APPEND zip_entries ${name}/${file})
 endforeach()
-file(WRITE ${stage}/install_files.nsh "${install_lines}")
-file(WRITE ${stage}/uninstall_files.nsh "${uninstall_lines}")
-fix_times(${program_dir} ${stage}/install_files.nsh ${stage}/uninstall_files.nsh)
+file(WRITE ${stage}/program_files.nsh "${file_lines}")
+fix_times(${program_dir} ${stage}/program_files.nsh)
 list(TRANSFORM zip_entries PREPEND ${stage}/ OUTPUT_VARIABLE staged_files)
 fix_times(${staged_files})
 
-file(REMOVE ${BUILD_DIR}/${name}.zip)
+# Only this build's packages: those of an earlier version would be taken
+# for it.
+file(GLOB packages ${BUILD_DIR}/tempolift-*-win64.zip ${BUILD_DIR}/tempolift-*-win64-setup.exe)
+if(packages)
+    file(REMOVE ${packages})
+endif()
 # The archiver dates each entry (its DOS time and its three Unix times, the
 # change time too) from SOURCE_DATE_EPOCH when it is set, and from the files
 # otherwise.
-set(ENV{SOURCE_DATE_EPOCH} ${epoch})
+set(ENV{SOURCE_DATE_EPOCH} ${EPOCH})
 execute_process(COMMAND ${CMAKE_COMMAND} -E tar cf ${BUILD_DIR}/${name}.zip --format=zip ${zip_entries}
                 WORKING_DIRECTORY ${stage} RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
     message(FATAL_ERROR "could not write ${name}.zip")
 endif()
 
-set(nsis_defines -DVERSION=${VERSION} -DRUNNING_MUTEX=${RUNNING_MUTEX} -DICON=${here}/tempolift.ico -DFILES=${stage})
+set(nsis_defines -DVERSION=${VERSION} -DRUNNING_MUTEX=${RUNNING_MUTEX} -DPUBLISHER=${PUBLISHER}
+    -DCOPYRIGHT=${COPYRIGHT} -DICON=${here}/tempolift.ico -DFILES=${stage})
 run(${MAKENSIS} -V2 ${nsis_defines} -DOUTFILE=${stage}/uninstall.exe ${here}/uninstall.nsi)
 fix_times(${stage}/uninstall.exe)
 run(${MAKENSIS} -V2 ${nsis_defines} -DSTAGE=${program_dir} -DSUMMARY=${SUMMARY}

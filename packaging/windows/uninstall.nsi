@@ -1,12 +1,12 @@
 ; tempolift's uninstaller, uninstall.exe in the installed folder: removes
-; every file, shortcut and registry key the installer made, and only those.
-; Its status says whether it did: 0 once all is gone, 2 when a running
-; tempolift, or another program that holds one of its files open, stopped it
-; before it changed anything.
+; every file, shortcut and registry key the installer made, and only those:
+; the Start-menu entry and the uninstall entry only while they are its own
+; folder's (a copy elsewhere may have replaced them). Its status says whether
+; it did: 0 once all is gone, 2 when a running tempolift, or another program
+; that holds one of its files open, stopped it before it changed anything.
 ;
-; makensis -DVERSION=x.y.z -DRUNNING_MUTEX=NAME -DICON=FILE -DFILES=DIR -DOUTFILE=FILE uninstall.nsi
-;   FILES  the folder of uninstall_files.nsh, which names each file of the
-;          program's folder to INSTALLED_FILE
+; makensis -DVERSION=x.y.z.build -DRUNNING_MUTEX=NAME -DPUBLISHER=TEXT -DCOPYRIGHT=TEXT -DICON=FILE
+;          -DFILES=DIR -DOUTFILE=FILE uninstall.nsi
 ;
 ; uninstall.exe /AFTER=HANDLE /REMOVE=DIR is its own last step, run by a copy
 ; of itself in the temporary folder: a program cannot delete its own file
@@ -29,15 +29,14 @@ VIAddVersionKey /LANG=1036 "FileDescription" "Désinstallation de tempolift ${VE
 !insertmacro MUI_LANGUAGE "French"
 
 !define DELETE 0x00010000
-!define OPEN_EXISTING 3
-!define INVALID_HANDLE_VALUE -1
-!define ERROR_FILE_NOT_FOUND 2
 !define FileDispositionInfo 4
 !define SYNCHRONIZE 0x00100000
 !define STARTF_USESTDHANDLES 0x100
 
-Var held     ; how many installed files this uninstaller holds; their handles are on the stack
-Var refused  ; the first installed file it could not hold, or ""
+Var held           ; how many installed files this uninstaller holds; their handles are on the stack
+Var refused        ; the first installed file it could not hold, or ""
+Var owns_entry     ; 1 when the uninstall entry is this folder's
+Var owns_shortcut  ; 1 when the Start-menu entry starts this folder's tempolift.exe
 
 ; Opens an installed file to delete it, sharing it with no one: granted only
 ; while no other program has it open, and then none can open it. Marked for
@@ -141,31 +140,64 @@ Function .onInit
         Quit
 FunctionEnd
 
+; $0 = the program that the Start-menu entry starts, or "".
+Function ShortcutTarget
+    StrCpy $0 ""
+    System::Call 'ole32::CoInitialize(p 0)'
+    ; CLSID_ShellLink, IID_IShellLinkW; then IID_IPersistFile.
+    System::Call 'ole32::CoCreateInstance(g "{00021401-0000-0000-C000-000000000046}", p 0, i 1, \
+        g "{000214F9-0000-0000-C000-000000000046}", *p .r1) i .r2'
+    ${If} $2 = 0
+        System::Call '$1->0(g "{0000010b-0000-0000-C000-000000000046}", *p .r3) i .r2'  ; QueryInterface
+        ${If} $2 = 0
+            System::Call '$3->5(w "$SMPROGRAMS\tempolift.lnk", i 0) i .r2'  ; IPersistFile::Load
+            ${If} $2 = 0
+                System::Call '$1->3(w .r0, i ${NSIS_MAX_STRLEN}, p 0, i 0)'  ; IShellLinkW::GetPath
+            ${EndIf}
+            System::Call '$3->2()'
+        ${EndIf}
+        System::Call '$1->2()'
+    ${EndIf}
+FunctionEnd
+
+; Which of the two entries are this folder's, read while its files are there
+; to compare paths with.
+Function FindOwnEntries
+    ReadRegStr $0 HKLM "${UNINSTALL_KEY}" "InstallLocation"
+    StrCpy $1 $INSTDIR
+    Call SamePath
+    StrCpy $owns_entry $0
+    Call ShortcutTarget
+    StrCpy $1 "$INSTDIR\tempolift.exe"
+    Call SamePath
+    StrCpy $owns_shortcut $0
+FunctionEnd
+
 ; Every installed file is held first: while one is open in another program,
 ; nothing is deleted and the uninstall entry stays, so that the uninstaller
 ; can be run again. Then the files go at once, and the shortcut and the
-; entry after them; the folder only if that left it empty: a folder the user
-; chose may hold files of their own.
+; entry after them, where they are this folder's; the folder only if that
+; left it empty: a folder the user chose may hold files of their own.
 Section
     SetShellVarContext all
+    Call FindOwnEntries
     hold:
     StrCpy $held 0
     StrCpy $refused ""
-    !include "${FILES}/uninstall_files.nsh"
+    !insertmacro FOR_EACH_PROGRAM_FILE INSTALLED_FILE
     ${If} $refused != ""
         StrCpy $0 0
         Call ReleaseInstalledFiles
-        DetailPrint "$INSTDIR\$refused est ouvert par un autre programme."
-        MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION \
-            "$INSTDIR\$refused est ouvert par un autre programme. Fermez-le, puis cliquez sur Réessayer." \
-            /SD IDCANCEL IDRETRY hold
-        SetErrorLevel 2
-        Abort
+        !insertmacro ASK_TO_CLOSE_HOLDER "$INSTDIR\$refused" hold
     ${EndIf}
     StrCpy $0 1
     Call ReleaseInstalledFiles
-    Delete "$SMPROGRAMS\tempolift.lnk"
-    DeleteRegKey HKLM "${UNINSTALL_KEY}"
+    ${If} $owns_shortcut = 1
+        Delete "$SMPROGRAMS\tempolift.lnk"
+    ${EndIf}
+    ${If} $owns_entry = 1
+        DeleteRegKey HKLM "${UNINSTALL_KEY}"
+    ${EndIf}
     GetTempFileName $0
     Rename $0 "$0.exe"
     CopyFiles /SILENT "$EXEPATH" "$0.exe"

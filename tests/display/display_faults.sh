@@ -173,6 +173,22 @@ DISPLAY=$xvfb_display timeout 20 "$work/older_qt/tempolift" 128 >"$work/older.ou
 [ "$status" -eq 0 ] || fail "older Qt: status $status, not 0; stderr: $(cat "$work/older.err")"
 cmp -s "$work/older.out" "$golden/table_128_span12.txt" || fail "older Qt: the table did not print"
 [ -s "$work/older.err" ] && fail "older Qt: stderr is '$(cat "$work/older.err")'"
+
+# A module cut inside the last page its loader maps: the loader would read
+# the rest of that page as zeros, and the window would run with part of its
+# data blanked. It must not load, so the table prints, as with no module.
+mkdir "$work/cut_module"
+cp "$exe" "$work/cut_module/tempolift"
+loaded_end=0
+for segment_end in $(readelf -lW "$module" | awk '$1 == "LOAD" { print $2 "+" $5 }'); do
+    [ $(($segment_end)) -gt "$loaded_end" ] && loaded_end=$(($segment_end))
+done
+head -c $((loaded_end - 16)) "$module" >"$work/cut_module/libtempolift_gui.so"
+status=0
+DISPLAY=$xvfb_display timeout 20 "$work/cut_module/tempolift" 128 >"$work/cut.out" 2>"$work/cut.err" || status=$?
+[ "$status" -eq 0 ] || fail "module cut in its last page: status $status, not 0; stderr: $(cat "$work/cut.err")"
+cmp -s "$work/cut.out" "$golden/table_128_span12.txt" || fail "module cut in its last page: the table did not print"
+[ -s "$work/cut.err" ] && fail "module cut in its last page: stderr is '$(cat "$work/cut.err")'"
 stop_xvfb
 
 # Qt's X event reader out of memory once the window is up: libxcb marks

@@ -9,10 +9,10 @@
 set -eu
 exe=$1 tool=$2
 title="BPM ↔ Demi-tons + Delta"
-base_row_colour="#ff5252"
 xvfb_screen=1024x600x24
 . "$(dirname "$0")/on_xvfb.sh"
 . "$(dirname "$0")/../support/checks.sh"
+base_row_colour=$(colour base_row)
 
 "$exe" >"$work/window.out" 2>"$work/window.err" &
 app_pid=$!

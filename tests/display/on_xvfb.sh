@@ -17,7 +17,7 @@
 . "${display_dir:-$(dirname "$0")}/session.sh"
 work=$(mktemp -d)
 app_pid=""
-fail() { echo "FAIL: $*" >&2; exit 1; }
+fail() { printf 'FAIL: %s\n' "$*" >&2; exit 1; }
 helpers=""
 started_beside() { helpers="$1:${2:-TERM} $helpers"; }
 

@@ -42,15 +42,15 @@ expect_copied() {
 }
 
 sleep 1
-red_at_rest=$(pixels "#ff5252")
-[ "$(pixels "#ff8a8a")" = 0 ] || fail "the lighter red shows at rest"
+red_at_rest=$(pixels "$(colour base_row)")
+[ "$(pixels "$(colour resting_base_row)")" = 0 ] || fail "the lighter red shows at rest"
 # No window manager gives the window the keyboard: a click on the banner
 # does, and the keyboard starts in "Base BPM". Span, Calculer, the table.
 xdotool mousemove --window "$(xdotool search --name "^$title\$" | head -1)" 310 20 click 1
 settle
 keys Tab Tab Tab
 # The base row, chosen on entry: filled with its red.
-red_chosen=$(pixels "#ff5252")
+red_chosen=$(pixels "$(colour base_row)")
 [ "$red_chosen" -gt $((red_at_rest + 2000)) ] || fail "the chosen base row is not filled with red ($red_at_rest, then $red_chosen pixels)"
 keys ctrl+c
 expect_copied "the base row, chosen on entry," 12
@@ -70,13 +70,13 @@ expect_copied "End, Shift+Up three times, then Ctrl+C" 21 22 23 24
 # The Menu key: the table's menu, over the table, open on its first item,
 # which copies the chosen rows.
 keys Home
-field_pixels=$(pixels "#111111")
+field_pixels=$(pixels "$(colour field)")
 keys Menu
-menu_pixels=$(pixels "#111111")
+menu_pixels=$(pixels "$(colour field)")
 [ "$menu_pixels" -gt $((field_pixels + 5000)) ] || fail "the Menu key opened no menu ($field_pixels, then $menu_pixels pixels of the menu's colour)"
 keys Return
 expect_copied "the menu's first item" 0
-[ "$(pixels "#111111")" -lt $((field_pixels + 1000)) ] || fail "the menu stayed open"
+[ "$(pixels "$(colour field)")" -lt $((field_pixels + 1000)) ] || fail "the menu stayed open"
 
 # The keyboard leaves the table: the base row, chosen again, keeps a red
 # that reads on the grey.
@@ -85,7 +85,7 @@ for _ in 1 2 3 4 5 6 7 8 9 10 11 12; do xdotool key --delay 20 Down; done
 settle
 keys Tab
 # (Its light red is in no other state, nor anywhere else in the window.)
-lighter_red=$(pixels "#ff8a8a")
+lighter_red=$(pixels "$(colour resting_base_row)")
 [ "$lighter_red" -gt 20 ] || fail "the base row, chosen without the keyboard, lost its red ($lighter_red pixels)"
 
 # A key that lands on the row it started from still chooses it alone, and

@@ -124,10 +124,8 @@ TEST_F(ComparisonPanelTest, InvalidTemposShowTheBoxAndKeepEverything)
                  {"x", "170"}, {"inf", "170"}, {"128", "nan"}, {"128", "1e400"}};
     for (const auto& c : cases) {
         const auto box = capture_message_box([&] { compare(c.start, c.target); });
-        ASSERT_TRUE(box) << c.start << " " << c.target;
-        EXPECT_EQ(box->icon, QMessageBox::Critical);
-        EXPECT_EQ(box->title, "Entrées invalides");
-        EXPECT_EQ(box->text, "Entre deux BPM positifs (ex: 128 et 170).");
+        SCOPED_TRACE(::testing::Message() << c.start << " " << c.target);
+        expect_box(box, QMessageBox::Critical, "Entrées invalides", "Entre deux BPM positifs (ex: 128 et 170).");
         EXPECT_EQ(report(), report_128_to_170);
         EXPECT_EQ(panel().start_entry()->text(), c.start);
         EXPECT_EQ(panel().target_entry()->text(), c.target);

@@ -13,8 +13,9 @@
 #include <stdexcept>
 #include <string>
 
+#include "calc/decisions.hpp"
 #include "gui/comparison_panel.hpp"
-#include "gui/failure_text.hpp"
+#include "gui/message_box.hpp"
 #include "gui/result_area.hpp"
 #include "gui/shift_table_panel.hpp"
 #include "gui/span_box.hpp"
@@ -135,6 +136,25 @@ TEST(WindowUnderADecimalCommaLocale, ShowsTheSameCharacters)
     EXPECT_EQ(rows[13], "+1 1.059463 +5.95% 135.61");
     EXPECT_TRUE(report.contains("Reste : -0.0873 st  (~ -8.73 base100)\n")) << report.toStdString();
     EXPECT_TRUE(report.contains("  BPM obtenu ≈ 170.01\n"));
+}
+
+// The core trims typed text as Qt trims a QString, which the window did
+// itself: every character of the Basic Multilingual Plane, alone or around
+// a tempo, is white space to both or to neither.
+TEST(FieldTrimming, IsQtsOwn)
+{
+    int spaces = 0;
+    for (char16_t code = 1; code != 0; ++code) {
+        if (QChar::isSurrogate(code)) {
+            continue;  // halves of characters, never typed alone
+        }
+        const QString character(QChar{code});
+        const std::string text = (character + QStringLiteral("128") + character).toStdString();
+        const std::string trimmed = (character + QStringLiteral("128") + character).trimmed().toStdString();
+        ASSERT_EQ(std::string(trimmed_field_text(text)), trimmed) << "U+" << std::hex << static_cast<unsigned>(code);
+        spaces += character.trimmed().isEmpty() ? 1 : 0;
+    }
+    EXPECT_EQ(spaces, 25);  // the list in calc/decisions.cpp
 }
 
 // The "Erreur copie" box shows the failure's own description, never the

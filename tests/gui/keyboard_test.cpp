@@ -314,7 +314,7 @@ TEST_F(KeyboardTest, TheSpanBoxSelectsItsTextWithTheCaretAfterIt)
     // the selection's inverse: an orange line on the blue.
     SpanBox& span = *table().span_box();
     const QLineEdit& text = *span.findChild<QLineEdit*>();
-    const QColor inverse(QLatin1String("#b25c00"));
+    const QColor inverse(~QColor(QLatin1String(palette::selection)).rgb() | 0xff000000u);
     for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_Backtab}) {
         focus_on(key == Qt::Key_Tab ? static_cast<QWidget*>(table().bpm_entry()) : table().calc_button());
         press(key, key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);

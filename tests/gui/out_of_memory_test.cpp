@@ -8,12 +8,15 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QTest>
 #include <QTimer>
 #include <cstdio>
 #include <functional>
+#include <new>
 
+#include "gui/comparison_panel.hpp"
 #include "gui/shift_table_model.hpp"
 #include "gui/shift_table_panel.hpp"
 #include "gui/shift_table_view.hpp"
@@ -49,6 +52,7 @@ private:
 
 class OutOfMemoryInWindowTest : public WindowTest {};
 
+
 TEST_F(OutOfMemoryInWindowTest, ALargeTableShowsTheFailureAndTheWindowGoesOn)
 {
 #if defined(__SANITIZE_ADDRESS__)
@@ -61,10 +65,7 @@ TEST_F(OutOfMemoryInWindowTest, ALargeTableShowsTheFailureAndTheWindowGoesOn)
         const AddressSpaceLimit limit(2 << 20);
         box = capture_message_box([&] { QTest::keyClick(panel.span_box(), Qt::Key_Return); });
     }
-    ASSERT_TRUE(box.has_value()) << "no message box";
-    EXPECT_EQ(box->icon, QMessageBox::Critical);
-    EXPECT_EQ(box->title, QStringLiteral("Erreur calcul"));
-    EXPECT_EQ(box->text, QStringLiteral("mémoire insuffisante"));
+    expect_box(box, QMessageBox::Critical, "Erreur calcul", "mémoire insuffisante");
 
     panel.span_box()->set_text_value(QStringLiteral("3"));
     QTest::keyClick(panel.span_box(), Qt::Key_Return);
@@ -123,9 +124,7 @@ TEST_F(OutOfMemoryInWindowTest, CopyingAllOfALargeTableShowsTheFailureAndTheWind
                 box = watch.last();
             }
             if (box) {
-                EXPECT_EQ(box->icon, QMessageBox::Critical);
-                EXPECT_EQ(box->title, QStringLiteral("Erreur copie"));
-                EXPECT_EQ(box->text, QStringLiteral("mémoire insuffisante"));
+                expect_box(box, QMessageBox::Critical, "Erreur copie", "mémoire insuffisante");
             } else {
                 EXPECT_EQ(QGuiApplication::clipboard()->text(), whole);
             }
@@ -134,6 +133,30 @@ TEST_F(OutOfMemoryInWindowTest, CopyingAllOfALargeTableShowsTheFailureAndTheWind
             EXPECT_EQ(QGuiApplication::clipboard()->text(), whole);
         }
     }
+#endif
+}
+
+// Memory that runs out while the start field follows "Base BPM" (here, in
+// what the new text sets off): the box names that failure, not a copy, and
+// the window goes on.
+TEST_F(OutOfMemoryInWindowTest, FollowingTheTablesTempoShowsTheFailureAndTheWindowGoesOn)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the failure passes through Qt's line edit, which then never frees the text it was replacing: "
+                    "LeakSanitizer would count Qt's leak";
+#else
+    QLineEdit& start = *window().comparison_panel()->start_entry();
+    bool fail = true;
+    QObject::connect(&start, &QLineEdit::textChanged, &start, [&fail] {
+        if (fail) {
+            throw std::bad_alloc();
+        }
+    });
+    const auto box = capture_message_box([&] { window().table_panel()->bpm_entry()->setText(QStringLiteral("140")); });
+    expect_box(box, QMessageBox::Critical, "Erreur de mise à jour", "mémoire insuffisante");
+    fail = false;
+    window().table_panel()->bpm_entry()->setText(QStringLiteral("150"));
+    EXPECT_EQ(start.text(), QStringLiteral("150"));
 #endif
 }
 

@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include "gui/comparison_panel.hpp"
+#include "gui/palette.hpp"
 #include "gui/result_area.hpp"
 #include "gui/shift_table_model.hpp"
 #include "gui/shift_table_panel.hpp"
@@ -35,7 +36,7 @@ TEST_F(ShiftTablePanelTest, StartsWithTheDefaultTableAndARedBaseRow)
     for (int row = 0; row < model.rowCount(); ++row) {
         const QVariant colour = model.data(model.index(row, 2), Qt::ForegroundRole);
         if (row == 12) {
-            EXPECT_EQ(colour.value<QColor>(), QColor("#ff5252"));
+            EXPECT_EQ(colour.value<QColor>(), QColor(QLatin1String(palette::base_row)));
         } else {
             EXPECT_FALSE(colour.isValid()) << row;
         }
@@ -54,7 +55,7 @@ TEST_F(ShiftTablePanelTest, OnlyTheRowForZeroIsRedWhateverTheSpan)
         for (int row = 0; row < model.rowCount(); ++row) {
             const QVariant colour = model.data(model.index(row, 0), Qt::ForegroundRole);
             if (row == span) {
-                EXPECT_EQ(colour.value<QColor>(), QColor("#ff5252")) << span;
+                EXPECT_EQ(colour.value<QColor>(), QColor(QLatin1String(palette::base_row))) << span;
             } else {
                 EXPECT_FALSE(colour.isValid()) << span << ": row " << row;
             }
@@ -68,10 +69,8 @@ TEST_F(ShiftTablePanelTest, InvalidBaseShowsTheBoxAndKeepsTheTable)
     for (const char* text : {"", "0", "-128", "abc", "inf", "nan", "1e400", "128,5,0", "1,000.5"}) {
         panel().bpm_entry()->setText(QString::fromUtf8(text));
         const auto box = capture_message_box([&] { panel().calc_button()->click(); });
-        ASSERT_TRUE(box) << text;
-        EXPECT_EQ(box->icon, QMessageBox::Critical);
-        EXPECT_EQ(box->title, "BPM invalide");
-        EXPECT_EQ(box->text, "Entre un BPM positif (ex: 128 ou 172.5).");
+        SCOPED_TRACE(text);
+        expect_box(box, QMessageBox::Critical, "BPM invalide", "Entre un BPM positif (ex: 128 ou 172.5).");
         EXPECT_EQ(table_rows(window()), before) << text;
     }
 }
@@ -167,10 +166,7 @@ TEST_F(ShiftTablePanelTest, UnreadableSpanChangesNothingSilently)
 TEST_F(ShiftTablePanelTest, CopyPutsTheShownTableOnTheClipboard)
 {
     const auto box = capture_message_box([&] { panel().copy_button()->click(); });
-    ASSERT_TRUE(box);
-    EXPECT_EQ(box->icon, QMessageBox::Information);
-    EXPECT_EQ(box->title, "Copié");
-    EXPECT_EQ(box->text, "Tableau copié dans le presse-papiers (tabulé).");
+    expect_box(box, QMessageBox::Information, "Copié", "Tableau copié dans le presse-papiers (tabulé).");
     const QString copied = QGuiApplication::clipboard()->text();
     const QStringList lines = copied.split('\n');
     ASSERT_EQ(lines.size(), 26);

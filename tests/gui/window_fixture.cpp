@@ -60,6 +60,14 @@ BoxWatch::~BoxWatch()
     delete watcher_;
 }
 
+void expect_box(const std::optional<ShownBox>& box, QMessageBox::Icon icon, const char* title, const char* text)
+{
+    ASSERT_TRUE(box.has_value()) << "no message box";
+    EXPECT_EQ(box->icon, icon);
+    EXPECT_EQ(box->title, QString::fromUtf8(title));
+    EXPECT_EQ(box->text, QString::fromUtf8(text));
+}
+
 std::optional<ShownBox> capture_message_box(const std::function<void()>& action)
 {
     std::optional<ShownBox> shown;

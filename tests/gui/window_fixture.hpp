@@ -26,6 +26,9 @@ struct ShownBox {
 // inside its event loop. Empty when no box opened.
 std::optional<ShownBox> capture_message_box(const std::function<void()>& action);
 
+// Checks that a box showed, with this sign, title and text.
+void expect_box(const std::optional<ShownBox>& box, QMessageBox::Icon icon, const char* title, const char* text);
+
 // While it lives, closes each message box as soon as it opens, and keeps
 // the last one: for boxes that open at the end of another event loop (a menu's).
 class BoxWatch {

@@ -16,10 +16,10 @@
 
 #include "gui/comparison_panel.hpp"
 #include "gui/header_banner.hpp"
+#include "gui/main_window.hpp"
 #include "gui/result_area.hpp"
 #include "gui/shift_table_panel.hpp"
 #include "gui/shift_table_view.hpp"
-#include "gui/window_fit.hpp"
 #include "window_fixture.hpp"
 
 namespace tempolift::testing {
@@ -89,8 +89,9 @@ TEST_F(WindowShellTest, TheWindowOpensWithinTheScreensAvailableArea)
     // A 1024x600 screen with a panel, the smallest laptops': the window and
     // its frame fit, the table giving up rows.
     const QRect small_screen(0, 0, 1024, 568);
-    const QSize opening = opening_size(QSize(620, 700), window().minimumSizeHint(), small_screen, assumed_window_frame);
-    EXPECT_LE(opening.height() + assumed_window_frame.top() + assumed_window_frame.bottom(), small_screen.height());
+    const QMargins frame = MainWindow::assumed_frame;
+    const QSize opening = MainWindow::opening_size(QSize(620, 700), window().minimumSizeHint(), small_screen, frame);
+    EXPECT_LE(opening.height() + frame.top() + frame.bottom(), small_screen.height());
     EXPECT_EQ(opening.width(), 620);
     window().resize(opening);
     QApplication::processEvents();
@@ -107,8 +108,28 @@ TEST_F(WindowShellTest, TheWindowOpensWithinTheScreensAvailableArea)
                  {{500, 400}, {0, 0, 600, 400}, {584, 400}},
                  {{500, 400}, {0, 0, 320, 240}, {500, 400}}};
     for (const auto& c : cases) {
-        EXPECT_EQ(opening_size(QSize(620, 700), c.least, c.available, QMargins(8, 40, 8, 8)), c.opened)
+        EXPECT_EQ(MainWindow::opening_size(QSize(620, 700), c.least, c.available, QMargins(8, 40, 8, 8)), c.opened)
             << c.available.width() << "x" << c.available.height();
+    }
+}
+
+TEST(WindowPlace, TheFrameIsCentredInTheAvailableAreaAndItsTitleBarInSight)
+{
+    const struct {
+        QSize opening;
+        QRect available;
+        QPoint frame_top_left;
+    } cases[] = {// 1280x1024 at 1 and at 1.5 (853x683 in the window's units).
+                 {{620, 700}, {0, 0, 1280, 1024}, {322, 138}},
+                 {{620, 635}, {0, 0, 853, 683}, {108, 0}},
+                 // A panel above, a second screen to the right.
+                 {{620, 700}, {0, 32, 1280, 992}, {322, 154}},
+                 {{620, 700}, {1280, 0, 1920, 1080}, {1922, 166}},
+                 // Larger than the area: its top left corner.
+                 {{900, 700}, {100, 30, 800, 600}, {100, 30}}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(MainWindow::opening_position(c.opening, c.available, QMargins(8, 40, 8, 8)), c.frame_top_left)
+            << c.available.width() << "x" << c.available.height() << " at " << c.available.x() << "," << c.available.y();
     }
 }
 

@@ -3,7 +3,7 @@
 # ends the script, with status 1 when any check failed.
 failures=0
 fail() {
-    echo "FAIL: $*" >&2
+    printf 'FAIL: %s\n' "$*" >&2
     failures=$((failures + 1))
 }
 finish_checks() {
@@ -12,4 +12,10 @@ finish_checks() {
         exit 1
     fi
     echo "$1"
+}
+
+# colour NAME prints that colour of the window and the page, from the list
+# both are made from (the scripts that use it live in a folder of tests/).
+colour() {
+    awk -v name="$1" '$1 == name { print $2 }' "$(dirname "$0")/../../resources/colours.txt"
 }

@@ -1,26 +1,48 @@
 #!/bin/sh
 # The Windows program's window under wine ($WINE, in the prefix $WINEPREFIX),
-# on an X server of our own: its entries show their text (#eee, the entries'
-# colour alone) whatever fonts the prefix has, and it carries the program's
-# icon. Pictures of the window, its "Copié" box and the context menu of
-# "Base BPM" are kept for the eye.
+# on an X server of our own with a desktop's screen (1280x1024): its entries
+# show their text (in field_text, the entries' colour alone) whatever fonts
+# the prefix has, it carries the program's icon, and it opens in the middle
+# of the screen at scales 1 and 1.5 (LogPixels 96 and 144). Pictures of the
+# window, its "Copié" box, the context menu of "Base BPM" and the screen at
+# 1.5 are kept for the eye.
 #
 # windows_window.sh PROGRAM_DIR X11_WINDOW_TOOL ICON_PNG SCREENSHOT_PREFIX
 set -eu
 exe=$1/tempolift.exe tool=$2 icon=$3 shots=$4
 title="BPM ↔ Demi-tons + Delta"
+xvfb_screen=1280x1024x24
 display_dir="$(dirname "$0")/../display"
 . "$display_dir/on_xvfb.sh"
 . "$(dirname "$0")/../support/checks.sh"
 
+# Fails unless the window, SIZE (WxH) at the scale SCALE, stands whole on the
+# screen with its middle within 10 pixels times the scale of the screen's: a
+# frame narrower or shorter than the window assumes for its place moves it
+# that little.
+check_centred() {
+    size=$1 scale=$2
+    # Wine names its windows in compound text, where "↔" is not the title's
+    # UTF-8: the rest of the title finds it.
+    window=$(xdotool search --onlyvisible --name "Demi-tons . Delta\$" | head -n 1)
+    place=$(xdotool getwindowgeometry --shell "$window")
+    X=$(echo "$place" | sed -n 's/^X=//p') Y=$(echo "$place" | sed -n 's/^Y=//p')
+    off_x=$((X + ${size%x*} / 2 - 640)) off_y=$((Y + ${size#*x} / 2 - 512))
+    near=$(awk -v s="$scale" 'BEGIN { printf "%d", 10 * s }')
+    [ "$X" -ge 0 ] && [ "$Y" -ge 0 ] && [ $((X + ${size%x*})) -le 1280 ] && [ $((Y + ${size#*x})) -le 1024 ] &&
+        [ "${off_x#-}" -le "$near" ] && [ "${off_y#-}" -le "$near" ] ||
+        fail "at scale $scale the window ($size) opens at ($X,$Y), not in the middle of the 1280x1024 screen"
+}
+
 "$WINE" "$exe" >"$work/window.out" 2>"$work/window.err" &
 app_pid=$!
-"$tool" wait "$title" 120 >/dev/null 2>"$work/tool.err" ||
+size=$("$tool" wait "$title" 120 2>"$work/tool.err") ||
     { fail "the window did not appear: $(cat "$work/tool.err"); stderr: $(cat "$work/window.err")"; exit 1; }
+check_centred "$size" 1
 sleep 2  # let the first paint land before the screenshot
 "$tool" shot "$shots-window.png" "$title" || { fail "no screenshot"; exit 1; }
 # "128", "12", "128" and "170": a few hundred pixels in the entries' colour.
-entry_text=$("$tool" pixels "$shots-window.png" "#eeeeee")
+entry_text=$("$tool" pixels "$shots-window.png" "$(colour field_text)")
 [ "$entry_text" -gt 20 ] || fail "the entries show no text ($entry_text pixels of it)"
 "$tool" icon "$title" "$icon" >/dev/null || fail "the window does not carry the program's icon"
 
@@ -42,4 +64,16 @@ sleep 1
 xdotool key Escape
 sleep 0.5
 close_and_check "$tool" "$title"
-finish_checks "the window showed its entries and its icon; pictures in $shots-*.png"
+
+# At 1.5, where the window takes nearly the screen's height.
+"$WINE" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 144 /f >/dev/null 2>&1
+"$WINE" "$exe" >"$work/window.out" 2>"$work/window.err" &
+app_pid=$!
+size=$("$tool" wait "$title" 120 2>"$work/tool.err") ||
+    { fail "at scale 1.5 the window did not appear: $(cat "$work/tool.err")"; exit 1; }
+[ "${size%x*}" = 930 ] || fail "at scale 1.5 the window is $size, not 930 pixels wide"
+check_centred "$size" 1.5
+sleep 2
+"$tool" shot "$shots-scaled.png" || fail "no screenshot at scale 1.5"
+close_and_check "$tool" "$title"
+finish_checks "the window showed its entries and its icon, in the middle of the screen; pictures in $shots-*.png"

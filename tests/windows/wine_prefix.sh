@@ -15,10 +15,25 @@ export WINEDEBUG=-all
 # No Mono or Gecko to offer, and no menu entries written into the home folder.
 export WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe=d"
 
+# Ends the prefix's server. Debian's wine keeps the server's socket in a
+# folder wine-XXXXXX that it makes in the temporary folder ($TMPDIR) and
+# names in the prefix, and leaves it there when the server ends: it goes too,
+# once its name is one wine gives.
+stop_server() {
+    server_dir=$(cat "$WINEPREFIX/wineserver" 2>/dev/null || true)
+    wineserver --kill >/dev/null 2>&1 || true
+    case "$server_dir" in
+    wine-[A-Za-z0-9][A-Za-z0-9][A-Za-z0-9][A-Za-z0-9][A-Za-z0-9][A-Za-z0-9])
+        rm -rf "${TMPDIR:-/tmp}/$server_dir"
+        ;;
+    esac
+}
+
 case "$action" in
 start)
+    [ ! -d "$WINEPREFIX" ] || stop_server
     rm -rf "$WINEPREFIX"
-    mkdir -p "$WINEPREFIX"
+    mkdir -p "$WINEPREFIX" "${TMPDIR:-/tmp}"
     # Wine's own processes outlive the commands that start them, holding
     # their standard streams: they are all started here, on /dev/null, so
     # that none of them holds a test's output open later.
@@ -41,7 +56,7 @@ start)
     wineboot >/dev/null 2>&1 </dev/null
     ;;
 stop)
-    wineserver --kill >/dev/null 2>&1 || true
+    stop_server
     rm -rf "$WINEPREFIX" "$WINEPREFIX.log"
     ;;
 *)

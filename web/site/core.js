@@ -2,19 +2,10 @@
 // page and for the tests under node.
 'use strict';
 
-// The outcomes of the core's calls, as web/binding.hpp numbers them.
-const OUTCOMES = {
-  TABLE_FILLED: 0,
-  TABLE_INVALID_BPM: 1,
-  TABLE_SPAN_UNREAD: 2,
-  TABLE_TOO_LARGE: 3,
-  COMPARISON_DONE: 0,
-  COMPARISON_INVALID: 1,
-  COMPARISON_OUT_OF_RANGE: 2,
-};
-
 // Texts go in through the core's heap, since a pasted text may be larger
-// than its stack; each call answers with its outcome and the core's text.
+// than its stack. A table or a comparison answers with what the core
+// decided: the name of the message box to show (or ''), whether its text
+// replaces the shown table or report, the text, and the table's red row.
 function bindCore(module) {
   const call = (func, texts, ...numbers) => {
     const pointers = texts.map(text => {
@@ -30,17 +21,26 @@ function bindCore(module) {
     }
   };
   const text = () => module.UTF8ToString(module._tempolift_text());
+  const answer = replaces => ({
+    message: module.UTF8ToString(module._tempolift_message()),
+    replaces: replaces === 1,
+    text: text(),
+    baseRow: module._tempolift_base_row(),
+  });
   return {
-    shiftTable: (bpm, span) => ({
-      outcome: call(module._tempolift_shift_table, [bpm, span]),
-      text: text(),
-      baseRow: module._tempolift_base_row(),
-    }),
-    comparison: (start, target) => ({outcome: call(module._tempolift_comparison, [start, target]), text: text()}),
+    shiftTable: (bpm, span) => answer(call(module._tempolift_shift_table, [bpm, span])),
+    // An empty start field compares from the table's tempo.
+    comparison: (start, target, tableBpm) => answer(call(module._tempolift_comparison, [start, target, tableBpm])),
+    // The copy of the shown table's rows first to last, under its header line.
+    chosenRows: (first, last) => {
+      module._tempolift_chosen_rows(first, last);
+      return text();
+    },
     steppedSpan: (span, steps) => {
       call(module._tempolift_stepped_span, [span], steps);
       return text();
     },
+    spanArrowLive: (span, direction) => call(module._tempolift_span_arrow_live, [span], direction) === 1,
   };
 }
 
@@ -71,5 +71,5 @@ function tableRowsMarkup(rows, baseRow, first = 0, last = rows.length) {
 }
 
 if (typeof module === 'object') {
-  module.exports = {OUTCOMES, bindCore, escapeMarkup, tableRows, tableRowsMarkup};
+  module.exports = {bindCore, escapeMarkup, tableRows, tableRowsMarkup};
 }

@@ -1,16 +1,18 @@
 // The page: the window's two panels over the core compiled to WebAssembly.
-// Every rule, number and report comes from the core (web/binding.hpp); this
-// file only carries texts between the fields, the core and the screen.
+// Every rule, decision, number and report comes from the core
+// (web/binding.hpp); this file only carries texts between the fields, the
+// core and the screen.
 'use strict';
 
-// The window's message boxes: kind, title, text.
-const MESSAGES = {
-  invalidBpm: ['critical', 'BPM invalide', 'Entre un BPM positif (ex: 128 ou 172.5).'],
-  invalidPair: ['critical', 'Entrées invalides', 'Entre deux BPM positifs (ex: 128 et 170).'],
-  copied: ['information', 'Copié', 'Tableau copié dans le presse-papiers (tabulé).'],
-};
-
 const byId = id => document.getElementById(id);
+
+// The core's texts (calc/texts.hpp) that this file shows, each a property
+// of TEXTS under its name, and its message boxes by name (kind, title,
+// text): the build writes them into the page (web/prerender.mjs), finding
+// here the names used. %1 in a text stands for what goes in.
+const {texts: TEXTS, messages: MESSAGES} = JSON.parse(byId('texts').textContent);
+const filled = (text, part) => text.replace('%1', () => part);
+
 const fields = {
   bpm: byId('bpm'),
   span: byId('span'),
@@ -18,11 +20,9 @@ const fields = {
   target: byId('target'),
 };
 
-const {TABLE_FILLED, TABLE_INVALID_BPM, TABLE_TOO_LARGE, COMPARISON_DONE, COMPARISON_INVALID} = OUTCOMES;
-
 // --- The core -------------------------------------------------------------
 
-// Why the core could not start, in the page's words; the browser's own
+// Why the core could not start, in the core's words (TEXTS); the browser's own
 // text goes with it as a detail.
 class CoreFailure extends Error {
   constructor(cause, detail) {
@@ -31,8 +31,7 @@ class CoreFailure extends Error {
   }
 }
 const CORE_FILE = 'tempolift_core.wasm';
-const unreachable = file => navigator.onLine === false ? 'pas de connexion au réseau'
-                                                       : `le fichier ${file} est injoignable`;
+const unreachable = file => navigator.onLine === false ? TEXTS.no_network : filled(TEXTS.file_unreachable, file);
 
 // The core's file, fetched and compiled here rather than by emscripten's
 // glue, so that each failure is told apart and none is left uncaught.
@@ -45,7 +44,7 @@ function instantiateCore(imports) {
     return (streaming ? WebAssembly.instantiateStreaming(response, imports)
                       : response.arrayBuffer().then(bytes => WebAssembly.instantiate(bytes, imports)))
       .catch(error => {
-        throw new CoreFailure(`le fichier ${CORE_FILE} est illisible`, error.message);
+        throw new CoreFailure(filled(TEXTS.file_unreadable, CORE_FILE), error.message);
       });
   }, error => {
     throw new CoreFailure(unreachable(CORE_FILE), error.message);
@@ -57,7 +56,7 @@ function loadCore() {
     return Promise.reject(new CoreFailure(unreachable('tempolift_core.js'), ''));
   }
   if (typeof WebAssembly !== 'object') {
-    return Promise.reject(new CoreFailure('ce navigateur n’exécute pas WebAssembly', ''));
+    return Promise.reject(new CoreFailure(TEXTS.no_webassembly, ''));
   }
   return new Promise((resolve, reject) => {
     createTempoliftCore({
@@ -76,9 +75,9 @@ let reportBeforeFailure = null;
 
 function showCoreFailure(error) {
   const [cause, detail] = error instanceof CoreFailure ? [error.message, error.detail]
-                                                       : ['le calcul s’est arrêté', String(error)];
+                                                       : [TEXTS.calculation_stopped, String(error)];
   reportBeforeFailure ??= report.textContent;
-  report.textContent = `(le calcul n’a pas pu démarrer : ${cause})` + (detail ? `\nDétail : ${detail}` : '');
+  report.textContent = filled(TEXTS.core_failure, cause) + (detail ? `\n${filled(TEXTS.failure_detail, detail)}` : '');
 }
 
 // The page stands as the build wrote it, with the core's first table and
@@ -87,13 +86,17 @@ function showCoreFailure(error) {
 // typed meanwhile. Keys typed before have been kept and act now, as in the
 // window: Return computes, typing alone does not.
 let started = false;
+// The core once it has started: what the table's keys ask of it cannot wait,
+// since browsers let a page write the clipboard only while a key acts.
+let startedCore = null;
 
 async function startWith(loaded) {
   if (started) {
     return;
   }
   started = true;
-  const first = loaded.shiftTable(fields.bpm.defaultValue.trim(), fields.span.defaultValue);
+  startedCore = loaded;
+  const first = loaded.shiftTable(fields.bpm.defaultValue, fields.span.defaultValue);
   if (shownTable === '') {
     takeRows(first.text, first.baseRow);
   }
@@ -131,11 +134,11 @@ async function loadedCore() {
 const dialog = byId('message');
 let focusBeforeDialog = null;
 
-function showMessage([kind, title, text], detail = '') {
+function showMessage({kind, title, text}, detail = '') {
   dialog.className = kind;
   byId('message-title').textContent = title;
   byId('message-text').textContent = text;
-  byId('message-detail').textContent = detail ? `Détail : ${detail}` : '';
+  byId('message-detail').textContent = detail ? filled(TEXTS.failure_detail, detail) : '';
   // Two answers in a row (Return pressed twice while the core loads) share one dialog.
   if (!dialog.open) {
     focusBeforeDialog = document.activeElement;
@@ -250,12 +253,6 @@ function chooseAllRows() {
   }
 }
 
-// The chosen rows as "Copier le tableau" puts the table: its header line first.
-function chosenRowsText() {
-  const lines = shownTable.split('\n');
-  return [lines[0], ...lines.slice(chosen.first + 1, chosen.last + 2)].join('\n');
-}
-
 // Makes a table the shown one, as it stands in the page.
 function takeRows(tableText, baseRow) {
   chosen = {first: -1, last: -1, current: -1, anchor: -1};
@@ -302,7 +299,7 @@ tableArea.addEventListener('keydown', event => {
     chooseAllRows();
   } else if (command && event.key.toLowerCase() === 'c') {
     if (chosen.first >= 0) {
-      writeClipboard(chosenRowsText()).catch(showCopyFailure);
+      writeClipboard(startedCore.chosenRows(chosen.first, chosen.last)).catch(showCopyFailure);
     }
   } else if (event.key in SIDEWAYS && !event.altKey && !command) {
     tableArea.scrollLeft += SIDEWAYS[event.key] * tableArea.clientWidth / 4;
@@ -321,17 +318,24 @@ rowsBody.addEventListener('click', event => {
   }
 });
 
-async function doCalcTable() {
+// An action's answer from the core, once it is there: the message box it
+// names, and what replaces the shown table or report, shown.
+async function act(ask, show) {
   const loaded = await loadedCore();
   if (!loaded) {
     return;
   }
-  const result = loaded.shiftTable(fields.bpm.value.trim(), fields.span.value);
-  if (result.outcome === TABLE_INVALID_BPM) {
-    showMessage(MESSAGES.invalidBpm);
-  } else if (result.outcome === TABLE_FILLED || result.outcome === TABLE_TOO_LARGE) {
-    showRows(result.text, result.baseRow);
+  const answer = ask(loaded);
+  if (answer.message) {
+    showMessage(MESSAGES[answer.message]);
   }
+  if (answer.replaces) {
+    show(answer);
+  }
+}
+
+function doCalcTable() {
+  act(loaded => loaded.shiftTable(fields.bpm.value, fields.span.value), answer => showRows(answer.text, answer.baseRow));
 }
 
 async function writeClipboard(text) {
@@ -350,16 +354,15 @@ async function writeClipboard(text) {
   const copied = document.execCommand('copy');
   holder.remove();
   if (!copied) {
-    throw new DOMException('document.execCommand(\'copy\') a échoué.', 'NotAllowedError');
+    throw new DOMException(TEXTS.copy_command_failed, 'NotAllowedError');
   }
 }
 
-// "Erreur copie" with its cause in the page's words, the browser's own
+// "Erreur copie" with its cause in the core's words, the browser's own
 // description as a detail.
 function showCopyFailure(error) {
   const refused = error && error.name === 'NotAllowedError';
-  showMessage(['critical', 'Erreur copie', refused ? 'Le navigateur a refusé l’accès au presse-papiers (permission refusée).'
-                                                   : 'Le tableau n’a pas pu être copié dans le presse-papiers.'],
+  showMessage(refused ? MESSAGES.copy_refused : MESSAGES.copy_failed,
               error && error.message ? error.message : String(error));
 }
 
@@ -390,8 +393,8 @@ async function updateSpanArrows() {
     return;
   }
   const text = fields.span.value;
-  for (const [arrow, steps] of [[spanArrows.up, 1], [spanArrows.down, -1]]) {
-    const stuck = loaded.steppedSpan(text, steps) === text;
+  for (const [arrow, direction] of [[spanArrows.up, 1], [spanArrows.down, -1]]) {
+    const stuck = !loaded.spanArrowLive(text, direction);
     // An arrow that goes dim under the pointer hands the focus to the field.
     if (stuck && document.activeElement === arrow) {
       fields.span.focus();
@@ -415,19 +418,12 @@ spanArrows.down.addEventListener('click', () => stepSpan(-1));
 
 // --- Comparison -----------------------------------------------------------
 
-async function doCalcDelta() {
-  const loaded = await loadedCore();
-  if (!loaded) {
-    return;
-  }
-  // An empty start field compares from the table's tempo.
-  const start = fields.start.value.trim() === '' ? fields.bpm.value : fields.start.value;
-  const result = loaded.comparison(start.trim(), fields.target.value.trim());
-  if (result.outcome === COMPARISON_INVALID) {
-    showMessage(MESSAGES.invalidPair);
-  } else if (result.outcome === COMPARISON_DONE && report.textContent !== result.text) {
-    report.textContent = result.text;
-  }
+function doCalcDelta() {
+  act(loaded => loaded.comparison(fields.start.value, fields.target.value, fields.bpm.value), answer => {
+    if (report.textContent !== answer.text) {
+      report.textContent = answer.text;
+    }
+  });
 }
 
 // --- Wiring and start ----------------------------------------------------

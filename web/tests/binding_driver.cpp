@@ -4,8 +4,10 @@
 //
 // A call is three NUL-terminated fields: the function ("table",
 // "comparison" or "step") and its two arguments, the second of "step" being
-// the steps in decimal. An answer is three NUL-terminated fields: the
-// outcome, the binding's text, the base row.
+// the steps in decimal; a comparison's start field is never empty here. An
+// answer is four NUL-terminated fields: 1 when the text replaces what is
+// shown (0 otherwise, and for a step), the name of the message box to show,
+// the binding's text, the base row.
 #include <cstdio>
 #include <iostream>
 #include <string>
@@ -19,18 +21,19 @@ int main()
     std::string second;
     while (std::getline(std::cin, function, '\0') && std::getline(std::cin, first, '\0') &&
            std::getline(std::cin, second, '\0')) {
-        int outcome = 0;
+        int replaces = 0;
         if (function == "table") {
-            outcome = tempolift_shift_table(first.c_str(), second.c_str());
+            replaces = tempolift_shift_table(first.c_str(), second.c_str());
         } else if (function == "comparison") {
-            outcome = tempolift_comparison(first.c_str(), second.c_str());
+            replaces = tempolift_comparison(first.c_str(), second.c_str(), "");
         } else if (function == "step") {
             tempolift_stepped_span(first.c_str(), std::stoi(second));
         } else {
             std::cerr << "binding_driver: no function " << function << '\n';
             return 2;
         }
-        std::cout << outcome << '\0' << tempolift_text() << '\0' << tempolift_base_row() << '\0';
+        std::cout << replaces << '\0' << tempolift_message() << '\0' << tempolift_text() << '\0' << tempolift_base_row()
+                  << '\0';
     }
     return std::cout.flush() ? 0 : 1;
 }

@@ -2,7 +2,7 @@
 // the native program: the golden cases of the command line, the native
 // program on random tables and comparisons, and the binding built natively
 // on a few thousand random inputs and on the largest tables. Every text must
-// be identical, character for character.
+// be identical, character for character; the page names the same version.
 //
 // Environment: TEMPOLIFT_SITE (build-web/site), TEMPOLIFT_BINDING_DRIVER,
 // TEMPOLIFT_EXE, TEMPOLIFT_GOLDEN_DIR.
@@ -20,7 +20,7 @@ const env = name => {
   return value;
 };
 const site = env('TEMPOLIFT_SITE');
-const {OUTCOMES, bindCore} = require(join(site, 'core.js'));
+const {bindCore} = require(join(site, 'core.js'));
 const createTempoliftCore = require(join(site, 'tempolift_core.js'));
 const core = bindCore(await createTempoliftCore({wasmBinary: readFileSync(join(site, 'tempolift_core.wasm'))}));
 
@@ -94,9 +94,10 @@ function nativeAnswers(calls) {
   assert.equal(run.status, 0, run.stderr);
   const fields = run.stdout.split('\0');
   return calls.map((_, index) => ({
-    outcome: Number(fields[3 * index]),
-    text: fields[3 * index + 1],
-    baseRow: Number(fields[3 * index + 2]),
+    replaces: fields[4 * index] === '1',
+    message: fields[4 * index + 1],
+    text: fields[4 * index + 2],
+    baseRow: Number(fields[4 * index + 3]),
   }));
 }
 
@@ -105,21 +106,23 @@ function webAnswer([func, first, second]) {
     case 'table':
       return core.shiftTable(first, second);
     case 'comparison':
-      return core.comparison(first, second);
+      return core.comparison(first, second, '');
     default:
-      return {outcome: 0, text: core.steppedSpan(first, Number(second))};
+      return {replaces: false, text: core.steppedSpan(first, Number(second))};
   }
 }
 
-// Reports the first few differences and counts them all. The base row is
-// the table's answer alone.
+// Reports the first few differences and counts them all. The message and
+// the base row are the answers of tables and comparisons alone, the base
+// row of tables alone.
 function assertSameAnswers(calls) {
   const native = nativeAnswers(calls);
   const differences = [];
   calls.forEach((call, index) => {
     const web = webAnswer(call);
     const expected = native[index];
-    if (web.outcome !== expected.outcome || web.text !== expected.text ||
+    if (web.replaces !== expected.replaces || web.text !== expected.text ||
+        (call[0] !== 'step' && web.message !== expected.message) ||
         (call[0] === 'table' && web.baseRow !== expected.baseRow)) {
       differences.push({call, web, native: expected});
     }
@@ -163,7 +166,7 @@ function program(...args) {
 const golden = name => readFileSync(join(env('TEMPOLIFT_GOLDEN_DIR'), name), 'utf8');
 
 // The numbers of a comparison's first lines, which the window and the
-// terminal lay out differently, and its last seven lines, which they share.
+// terminal lay out differently, and its last eight lines, which they share.
 function comparisonParts(text, firstLines) {
   const lines = text.split('\n');
   return {
@@ -181,8 +184,8 @@ test('the golden tables: the page\'s table is the command line\'s report', () =>
     ['12,5', '3', 'table_12.5_span3.txt'], ['128', '0', 'table_128_span0.txt'], ['128', '-3', 'table_header_only.txt'],
     ['128', '170', 'table_128_span170.txt'], ['1e300', '12', 'table_1e300_span12.txt']];
   for (const [bpm, span, name] of cases) {
-    const {outcome, text} = core.shiftTable(bpm, span);
-    assert.equal(outcome, OUTCOMES.TABLE_FILLED, name);
+    const {replaces, text} = core.shiftTable(bpm, span);
+    assert.ok(replaces, name);
     assert.equal(`${text}\n`, golden(name), name);
   }
 });
@@ -191,8 +194,8 @@ test('the golden comparisons: the page\'s report has the command line\'s numbers
   const cases = [['128', '170', 'delta_128_170.txt'], ['128', '170.5', 'delta_128_170.5.txt'], ['140', '140', 'delta_equal.txt'],
     ['1', '1.6339154532410998', 'delta_tie_8.5.txt'], ['1', '0.4857659705768029', 'delta_tie_-12.5.txt']];
   for (const [start, target, name] of cases) {
-    const {outcome, text} = core.comparison(start, target);
-    assert.equal(outcome, OUTCOMES.COMPARISON_DONE, name);
+    const {replaces, text} = core.comparison(start, target, '');
+    assert.ok(replaces, name);
     assertSameComparison(text, golden(name), name);
   }
 });
@@ -203,14 +206,20 @@ test('random tables and comparisons: the page shows what the native program prin
   for (let i = 0; i < 150; ++i) {
     const bpm = tempo();
     const span = String(below(49));
-    const {outcome, text} = core.shiftTable(bpm, span);
-    assert.equal(outcome, OUTCOMES.TABLE_FILLED, bpm);
+    const {replaces, text} = core.shiftTable(bpm, span);
+    assert.ok(replaces, bpm);
     assert.equal(`${text}\n`, program(bpm, span), `${bpm} ${span}`);
   }
   for (let i = 0; i < 150; ++i) {
     const [start, target] = [tempo(), tempo()];
-    const {outcome, text} = core.comparison(start, target);
-    assert.equal(outcome, OUTCOMES.COMPARISON_DONE, `${start} ${target}`);
+    const {replaces, text} = core.comparison(start, target, '');
+    assert.ok(replaces, `${start} ${target}`);
     assertSameComparison(text, program(start, target, '--delta'), `${start} ${target}`);
   }
+});
+
+test('the page names the build that the command line names', () => {
+  const footer = readFileSync(join(site, 'index.html'), 'utf8').match(/<footer[^>]*id="version"[^>]*>([^<]*)<\/footer>/);
+  assert.ok(footer, 'no footer with the version');
+  assert.equal(footer[1], program('--version').split('\n')[0]);
 });

@@ -58,20 +58,33 @@ HEADINGS = ["Δ st", "ratio", "pitch %", "BPM"]
 TAB_ORDER = ["bpm", "span", "calculate-table", "shift-table", "copy", "start", "target", "calculate-delta", "report"]
 
 
+def colour(name):
+    """A colour of the window and the page, from the list both are made from,
+    as the browser's computed styles write it: rgb(r, g, b)."""
+    for line in (pathlib.Path(__file__).resolve().parents[2] / "resources" / "colours.txt").read_text().splitlines():
+        if line[:1].isalpha() and line.split()[0] == name:
+            digits = line.split()[1][1:]
+            digits = digits if len(digits) == 6 else "".join(digit * 2 for digit in digits)
+            return "rgb({}, {}, {})".format(*(int(digits[i:i + 2], 16) for i in (0, 2, 4)))
+    raise KeyError(name)
+
+
 def native(*calls):
-    """What the native build of the binding answers: (outcome, text, base row) for each call."""
+    """What the native build of the binding answers: (whether its text replaces what is shown, the
+    message's name, text, base row) for each call."""
     request = "".join(f"{function}\0{first}\0{second}\0" for function, first, second in calls)
     run = subprocess.run([BINDING_DRIVER], input=request.encode(), capture_output=True, check=True)
     fields = run.stdout.decode().split("\0")
-    return [(int(fields[3 * i]), fields[3 * i + 1], int(fields[3 * i + 2])) for i in range(len(calls))]
+    return [(fields[4 * i] == "1", fields[4 * i + 1], fields[4 * i + 2], int(fields[4 * i + 3]))
+            for i in range(len(calls))]
 
 
 def native_table(bpm, span):
-    return native(("table", bpm, span))[0][1]
+    return native(("table", bpm, span))[0][2]
 
 
 def native_report(start, target):
-    return native(("comparison", start, target))[0][1]
+    return native(("comparison", start, target))[0][2]
 
 
 class BrowserTest(unittest.TestCase):
@@ -247,7 +260,7 @@ class PageTest(BrowserTest):
         # The red row is the one for 0 semitones, in the middle of the view.
         base = self.base_row_place()
         self.assertEqual(base["first"], "0")
-        self.assertEqual(base["colour"], "rgb(255, 82, 82)")
+        self.assertEqual(base["colour"], colour("base_row"))
         self.assertLessEqual(abs(base["above"] - base["below"]), 1, base)
         self.assertEqual(self.script("return document.querySelectorAll('#rows tr.base').length"), 1)
 
@@ -363,6 +376,24 @@ class PageTest(BrowserTest):
         self.wait_for(lambda: self.shown_table() == "semitones\tratio\tpitch%\tbpm", "an empty table")
         self.assertIsNone(self.dialog())
 
+    def test_window_colours_of_buttons_and_signs(self):
+        # A button under the pointer has the window's hover colour, and a
+        # message's sign the window's own colour for its kind of message.
+        button = self.element("calculate-table")
+        background = "return getComputedStyle(arguments[0]).backgroundColor"
+        self.assertEqual(self.script(background, button), colour("button"))
+        webdriver.ActionChains(self.browser).move_to_element(button).perform()
+        self.wait_for(lambda: self.script(background, button) == colour("button_hover"), "the hover colour")
+        webdriver.ActionChains(self.browser).move_to_element(self.element("report")).perform()
+        sign = "return getComputedStyle(document.getElementById('message-title'), '::before').color"
+        self.retype("bpm", "0")
+        for open_dialog, sign_colour in [(lambda: self.keys(Keys.ENTER), "error_sign"),
+                                         (lambda: self.element("copy").click(), "text")]:
+            open_dialog()
+            self.wait_for(lambda: self.dialog() is not None, "the dialog")
+            self.assertEqual(self.script(sign), colour(sign_colour), sign_colour)
+            self.close_dialog()
+
     def test_copy(self):
         self.retype("bpm", "174")
         self.retype("span", "5")
@@ -400,7 +431,7 @@ class PageTest(BrowserTest):
         # The chosen rows are the window's selection colours: dark on light blue.
         colours = self.script("const s = getComputedStyle(document.querySelector('#rows tr[aria-selected=\"true\"] td'));"
                               "return [s.backgroundColor, s.color]")
-        self.assertEqual(colours, ["rgb(77, 163, 255)", "rgb(0, 0, 0)"])
+        self.assertEqual(colours, [colour("selection"), colour("selection_text")])
         # A refill chooses nothing.
         self.element("calculate-table").click()
         self.wait_for(lambda: self.chosen_rows() == [], "a table with no row chosen")
@@ -482,7 +513,7 @@ class PageTest(BrowserTest):
             style = self.script("const f = document.activeElement; "
                                 "const s = getComputedStyle(f.closest('.table-area') || f); return [s.outlineStyle, s.outlineColor]")
             self.assertNotEqual(style[0], "none", f"no focus ring on {order[-1]}")
-            self.assertEqual(style[1], "rgb(77, 163, 255)", order[-1])
+            self.assertEqual(style[1], colour("focus"), order[-1])
         self.assertEqual(order, TAB_ORDER)
         # Space presses the focused button; Return closes the dialog.
         self.element("copy").click()
@@ -491,6 +522,9 @@ class PageTest(BrowserTest):
         self.keys(Keys.SPACE)
         self.wait_for(lambda: self.dialog() is not None, "the dialog")
         self.close_dialog()
+        # The dialog gives the focus back as it closes, which a loaded
+        # machine may let come after the next key.
+        self.wait_for(lambda: self.focused_id() == "copy", "the focus back on the button")
         self.chord(Keys.SHIFT, Keys.TAB)
         self.assertEqual(self.focused_id(), "shift-table")
         self.keys(Keys.PAGE_DOWN)
@@ -634,7 +668,7 @@ class PageTest(BrowserTest):
         self.open_page()
         page = self.script("return [getComputedStyle(document.documentElement).backgroundColor,"
                            "        getComputedStyle(document.body).color]")
-        self.assertEqual(page, ["rgb(0, 0, 0)", "rgb(230, 230, 230)"])
+        self.assertEqual(page, [colour("background"), colour("text")])
 
     @only_chromium("every request made, installability")
     def test_only_its_own_origin_and_installable(self):

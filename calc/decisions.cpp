@@ -1,0 +1,125 @@
+#include "decisions.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+#include "calc_error.hpp"
+#include "comparison_text.hpp"
+#include "number_reader.hpp"
+#include "semitones.hpp"
+#include "texts.hpp"
+
+namespace tempolift {
+namespace {
+
+// Every character Qt's QChar::isSpace counts, in UTF-8.
+constexpr std::string_view white_space[] = {
+    "\t", "\n", "\v", "\f", "\r", " ", "\u0085", "\u00a0", "\u1680", "\u2000", "\u2001", "\u2002", "\u2003",
+    "\u2004", "\u2005", "\u2006", "\u2007", "\u2008", "\u2009", "\u200a", "\u2028", "\u2029", "\u202f", "\u205f",
+    "\u3000",
+};
+
+// The length of the white space character that the text starts with, or
+// ends with; 0 when there is none.
+std::size_t white_space_length(std::string_view text, bool at_end)
+{
+    for (const std::string_view space : white_space) {
+        if (text.size() >= space.size() &&
+            std::memcmp(text.data() + (at_end ? text.size() - space.size() : 0), space.data(), space.size()) == 0) {
+            return space.size();
+        }
+    }
+    return 0;
+}
+
+}  // namespace
+
+std::string_view trimmed_field_text(std::string_view text)
+{
+    while (const std::size_t start = white_space_length(text, false)) {
+        text.remove_prefix(start);
+    }
+    while (const std::size_t end = white_space_length(text, true)) {
+        text.remove_suffix(end);
+    }
+    return text;
+}
+
+std::optional<double> positive_tempo(std::string_view text)
+{
+    try {
+        const double value = parse_decimal(trimmed_field_text(text));
+        if (std::isfinite(value) && value > 0.0) {
+            return value;
+        }
+    } catch (const CalcError&) {
+    }
+    return std::nullopt;
+}
+
+TableRefill refill_table(std::string_view bpm_text, std::string_view span_text)
+{
+    const auto base = positive_tempo(bpm_text);
+    if (!base) {
+        return {TableOutcome::invalid_bpm, {}, -1, message_name("invalid_bpm"), Field::bpm};
+    }
+    const auto span = parse_span_field(span_text);
+    if (!span) {
+        return {TableOutcome::span_unread};
+    }
+    TableRefill refill{TableOutcome::filled};
+    std::vector<ShiftRow> rows;
+    try {
+        rows = compute_rows_in_order(*base, *span);
+    } catch (const CalcError&) {
+        refill.outcome = TableOutcome::too_large;
+        return refill;
+    }
+    refill.rows = std::vector<TableCells>(rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (rows[i].n == 0) {
+            refill.base_row = static_cast<int>(i);
+        }
+        refill.rows[i] = fmt_shift_row(rows[i]);
+    }
+    return refill;
+}
+
+TempoComparison compare_tempos(std::string_view start_text, std::string_view target_text,
+                               std::string_view table_bpm_text)
+{
+    const auto start = positive_tempo(trimmed_field_text(start_text).empty() ? table_bpm_text : start_text);
+    const auto target = positive_tempo(target_text);
+    if (!start || !target) {
+        return {ComparisonOutcome::invalid, {}, message_name("invalid_pair"), start ? Field::target : Field::start};
+    }
+    DeltaDetails details{};
+    try {
+        details = delta_details(*start, *target);
+    } catch (const CalcError&) {
+        return {ComparisonOutcome::out_of_range};
+    }
+    return {ComparisonOutcome::done, window_comparison_text(*start, *target, details)};
+}
+
+std::string stepped_span_text(std::string_view text, int steps)
+{
+    // The step is taken from the shown value, and the result held into the
+    // range: from 0 Up gives 1, from 100 Down gives 48. A text that is not a
+    // number counts as just below the range. Values far outside are first
+    // brought to where no int of steps could reach the range, so the sum
+    // cannot overflow.
+    constexpr std::int64_t reach = std::int64_t{std::numeric_limits<int>::max()} + 1;
+    const std::int64_t from = std::clamp(parse_span_field(text).value_or(span_arrow_minimum - 1),
+                                         span_arrow_minimum - reach, span_arrow_maximum + reach);
+    return std::to_string(std::clamp(from + steps, span_arrow_minimum, span_arrow_maximum));
+}
+
+bool span_arrow_live(std::string_view text, int direction)
+{
+    return stepped_span_text(text, direction) != text;
+}
+
+}  // namespace tempolift
