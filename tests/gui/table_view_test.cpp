@@ -40,6 +40,13 @@ QString row_reading(QAccessibleTableInterface& table, int row)
     return cells.join(QStringLiteral(", "));
 }
 
+// A key, and the rows chosen after it.
+struct KeyStep {
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    QList<int> chosen;
+};
+
 class TableViewTest : public WindowTest {
 protected:
     ShiftTablePanel& panel() { return *window().table_panel(); }
@@ -164,11 +171,7 @@ TEST_F(TableViewTest, TheKeyboardSelectsCopiesAndMovesByRows)
 TEST_F(TableViewTest, EveryKeyThatMovesTheRowChoosesItAndCtrlCCopiesWhatIsHighlighted)
 {
     focus_table();
-    const struct {
-        Qt::Key key;
-        Qt::KeyboardModifiers modifiers;
-        QList<int> chosen;
-    } steps[] = {
+    const KeyStep steps[] = {
         {Qt::Key_End, Qt::ControlModifier, {24}},
         {Qt::Key_Home, Qt::ControlModifier, {0}},
         {Qt::Key_Down, Qt::ControlModifier, {1}},
@@ -211,11 +214,7 @@ TEST_F(TableViewTest, AKeyThatLandsOnTheRowItLeftMakesTheChoiceItMeans)
 {
     refill("174", "5");  // 11 rows, -5 to +5
     focus_table();
-    const struct {
-        Qt::Key key;
-        Qt::KeyboardModifiers modifiers;
-        QList<int> chosen;
-    } steps[] = {
+    const KeyStep steps[] = {
         {Qt::Key_Home, Qt::ControlModifier, {0}},
         {Qt::Key_End, Qt::ControlModifier | Qt::ShiftModifier, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
         {Qt::Key_End, Qt::NoModifier, {10}},  // on the last row already
