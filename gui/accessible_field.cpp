@@ -245,6 +245,17 @@ void AccessibleField::replaceText(int start, int end, const QString& text)
 
 namespace {
 
+// Makes a change, with nothing told screen readers meanwhile.
+template <typename Change>
+auto untold(Change change)
+{
+    struct Telling {
+        QAccessible::UpdateHandler handler = QAccessible::installUpdateHandler([](QAccessibleEvent*) {});
+        ~Telling() { QAccessible::installUpdateHandler(handler); }
+    } telling_again;
+    return change();
+}
+
 class SelectionReadWithFocus : public QObject {
 public:
     using QObject::QObject;
@@ -259,9 +270,7 @@ protected:
         // The entry handles the event with nothing told meanwhile: the
         // selection it makes or clears, and the caret's move with it.
         handling_ = true;
-        const QAccessible::UpdateHandler telling = QAccessible::installUpdateHandler([](QAccessibleEvent*) {});
-        const bool handled = watched->event(event);
-        QAccessible::installUpdateHandler(telling);
+        const bool handled = untold([&] { return watched->event(event); });
         handling_ = false;
         return handled;
     }
@@ -275,6 +284,12 @@ private:
 void read_selection_with_focus(QLineEdit* entry)
 {
     entry->installEventFilter(new SelectionReadWithFocus(entry));
+}
+
+void select_for_typing_anew(QLineEdit* entry)
+{
+    untold([entry] { entry->selectAll(); });
+    entry->setFocus(Qt::OtherFocusReason);
 }
 
 QAccessibleInterface* accessible_entry(const QString& class_name, QObject* object)

@@ -87,4 +87,11 @@ QAccessibleInterface* accessible_entry(const QString& class_name, QObject* objec
 // more, and "Text unselected" for a field the keyboard had left.
 void read_selection_with_focus(QLineEdit* entry);
 
+// Gives the entry the keyboard with its text selected, so that what is typed
+// next replaces it (the field at fault, after its message box). Screen
+// readers read the selection with the focus, as the window is active again,
+// and are not told of it as a change of its own: Orca said "0 selected" for
+// it, then the field with its text selected once more.
+void select_for_typing_anew(QLineEdit* entry);
+
 }  // namespace tempolift

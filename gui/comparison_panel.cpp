@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "accessible_field.hpp"
 #include "calc/decisions.hpp"
 #include "calc/texts.hpp"
 #include "controls.hpp"
@@ -54,10 +55,7 @@ void ComparisonPanel::do_calc_delta()
         show_message(window(), comparison.message);
     }
     if (comparison.at_fault != Field::none) {
-        // Back in the field with its text selected: what is typed next replaces it.
-        QLineEdit* at_fault = comparison.at_fault == Field::start ? start_entry_ : target_entry_;
-        at_fault->setFocus(Qt::OtherFocusReason);
-        at_fault->selectAll();
+        select_for_typing_anew(comparison.at_fault == Field::start ? start_entry_ : target_entry_);
     }
     if (comparison.replaces_report()) {
         result_area_->setPlainText(QString::fromStdString(comparison.report));

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <exception>
 
+#include "accessible_field.hpp"
 #include "calc/decisions.hpp"
 #include "calc/texts.hpp"
 #include "controls.hpp"
@@ -71,9 +72,7 @@ void ShiftTablePanel::do_calc_table()
         show_message(window(), refill.message);
     }
     if (refill.at_fault == Field::bpm) {
-        // Back in the field with its text selected: what is typed next replaces it.
-        bpm_entry_->setFocus(Qt::OtherFocusReason);
-        bpm_entry_->selectAll();
+        select_for_typing_anew(bpm_entry_);
     }
     if (!refill.replaces_table()) {
         return;
