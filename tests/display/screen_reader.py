@@ -294,8 +294,10 @@ def spoken(app, log_path, transcript_path, steps):
     Atspi.set_timeout(1000, 1000)
     faults = []
 
-    def settle():
-        """What is said until the screen reader has been quiet for a while."""
+    def settle(wanted=""):
+        """What is said until the screen reader has said what is wanted, if
+        anything, and then been quiet for a while (a loaded machine may be
+        slow to say it)."""
         said = []
         start = last = time.monotonic()
         while True:
@@ -305,7 +307,8 @@ def spoken(app, log_path, transcript_path, steps):
             if messages:
                 said += messages
                 last = now
-            if (now - start >= 0.3 and now - last >= 0.7) or now - start >= 6:
+            heard = not wanted or any(wanted in message for message in said)
+            if (heard and now - start >= 0.3 and now - last >= 0.7) or now - start >= 8:
                 return said
 
     with open(transcript_path, "w", encoding="utf-8") as transcript:
@@ -324,7 +327,7 @@ def spoken(app, log_path, transcript_path, steps):
             gained.clear()
             told_choices[0] = 0
             press(key)
-            said = settle()
+            said = settle(wanted)
             if gained:
                 focused = gained[-1]
                 try:
