@@ -33,9 +33,6 @@ public:
     // The row for 0 semitones, or -1 when the table has none.
     int base_row() const { return base_row_; }
 
-    // The row as a screen reader reads it: each heading and its value.
-    QString row_reading(int row) const;
-
     // The English header line, then every row's cells, tab-separated, lines
     // joined by line feeds with none after the last.
     QString tab_separated_text() const;
