@@ -663,7 +663,9 @@ class PageTest(BrowserTest):
                 self.picture_of_frame(picture)
         self.assertGreaterEqual(rows[1280], 16)
         self.assertGreater(rows[1920], rows[1280] + 8)
-        for width, height, zoom, picture in [(360, 780, 2, "web-phone.png"), (280, 700, 1, "web-narrow.png")]:
+        # A phone of 360 pixels at 200 % zoom: a frame of 180 CSS pixels.
+        for width, height, zoom, picture in [(360, 780, 2, "web-phone.png"), (280, 700, 1, "web-narrow.png"),
+                                             (180, 390, 2, "web-zoomed.png")]:
             self.framed(width, height, zoom if CHROMIUM else 1)
             self.picture_of_frame(picture)
 
@@ -732,8 +734,9 @@ class PageTest(BrowserTest):
 
     def test_banner_is_text_that_scales(self):
         # Text, read as the page's heading, of the page's sizes at every
-        # width and zoom (in Chromium at the zoom's pixel ratio).
-        for width, height, zoom in [(280, 700, 1), (360, 780, 2), (1280, 800, 1)]:
+        # width and zoom (in Chromium at the zoom's pixel ratio), a 360-pixel
+        # phone at 200 % zoom (180 CSS pixels) included.
+        for width, height, zoom in [(280, 700, 1), (360, 780, 2), (180, 390, 2), (1280, 800, 1)]:
             with self.subTest(width=width, zoom=zoom):
                 self.framed(width, height, zoom if CHROMIUM else 1)
                 banner = self.script("""
