@@ -149,7 +149,7 @@ inline constexpr Message messages[] = {
     {"invalid_loop_samples", MessageKind::critical, text_named("loop_failure_title"),
      "Entre un nombre entier positif d’échantillons (ex: 330750)."},
     {"invalid_loop_rate", MessageKind::critical, text_named("loop_failure_title"),
-     "Entre une fréquence d’échantillonnage entière et positive, en Hz (ex: 44100 ou 48000)."},
+     "Entre une fréquence entière et positive, en Hz (ex: 44100 ou 48000)."},
     {"invalid_loop_beats", MessageKind::critical, text_named("loop_failure_title"),
      "Entre un nombre entier positif de temps (ex: 16)."},
     {"invalid_loop_bars", MessageKind::critical, text_named("loop_failure_title"),

@@ -57,7 +57,7 @@ ShiftTablePanel::ShiftTablePanel(QWidget* parent)
 
     QVBoxLayout* layout =
         lay_out_panel(this, {{text_named("bpm_label"), bpm_entry_, 0}, {text_named("span_label"), span_box_, 24}},
-                      calc_button_);
+                      {calc_button_});
     layout->addItem(new TableSlot(table_view_));
     layout->setStretch(layout->count() - 1, 1);
     layout->addSpacing(8);

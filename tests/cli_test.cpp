@@ -170,8 +170,7 @@ INSTANTIATE_TEST_SUITE_P(
         LoopCliCase{"zero_samples", {"--loop", "0@44100", "16"}, "",
                     "tempolift: Entre un nombre entier positif d’échantillons (ex: 330750).\n", 1},
         LoopCliCase{"zero_rate", {"--loop", "330750@0", "16"}, "",
-                    "tempolift: Entre une fréquence d’échantillonnage entière et positive, en Hz (ex: 44100 ou "
-                    "48000).\n",
+                    "tempolift: Entre une fréquence entière et positive, en Hz (ex: 44100 ou 48000).\n",
                     1},
         LoopCliCase{"zero_beats", {"--loop", "7.5", "0"}, "",
                     "tempolift: Entre un nombre entier positif de temps (ex: 16).\n", 1},

@@ -64,7 +64,7 @@ TEST(LoopTempo, EachBadFieldFailsWithItsMessage)
     const char* const seconds_message = "Entre une durée positive en secondes (ex: 7.5 ou 7,5).";
     const char* const samples_message = "Entre un nombre entier positif d’échantillons (ex: 330750).";
     const char* const rate_message =
-        "Entre une fréquence d’échantillonnage entière et positive, en Hz (ex: 44100 ou 48000).";
+        "Entre une fréquence entière et positive, en Hz (ex: 44100 ou 48000).";
     const char* const beats_message = "Entre un nombre entier positif de temps (ex: 16).";
     const char* const bars_message = "Entre un nombre entier positif de mesures (ex: 4).";
     const char* const per_bar_message = "Entre un nombre entier positif de temps par mesure (ex: 4 ou 3).";
