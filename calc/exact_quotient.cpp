@@ -88,11 +88,9 @@ constexpr int greatest_exponent = 1023;
 
 }  // namespace
 
-Natural::Natural(std::uint64_t value)
+Natural::Natural(std::uint64_t value) : limbs_{static_cast<std::uint32_t>(value), static_cast<std::uint32_t>(value >> 32)}
 {
-    for (; value != 0; value >>= 32) {
-        limbs_.push_back(static_cast<std::uint32_t>(value));
-    }
+    drop_top_zeros(limbs_);
 }
 
 Natural Natural::from_digits(std::string_view digits)
@@ -131,7 +129,6 @@ void Natural::multiply_add(std::uint32_t factor, std::uint32_t addend)
     if (carry != 0) {
         limbs_.push_back(static_cast<std::uint32_t>(carry));
     }
-    drop_top_zeros(limbs_);
 }
 
 Natural& Natural::operator*=(const Natural& factor)

@@ -41,8 +41,9 @@ double quotient(Natural numerator, Natural denominator, std::int64_t power)
     // Sure of the range without 10^power: the quotient's binary exponent is
     // within one of this. Within these bounds power is at most some hundreds
     // beyond the digits typed, and 10^power is made whole.
+    constexpr double bits_per_digit = 3.321928094887362;  // log2(10)
     const double exponent = static_cast<double>(numerator.bit_length() - denominator.bit_length()) +
-                            static_cast<double>(power) * std::log2(10.0);
+                            static_cast<double>(power) * bits_per_digit;
     if (exponent > 1100.0 || exponent < -1150.0) {
         throw LoopError(LoopFault::out_of_range);
     }
@@ -56,10 +57,8 @@ double quotient(Natural numerator, Natural denominator, std::int64_t power)
 
 }  // namespace
 
-LoopError::LoopError(LoopFault fault)
-    : CalcError(std::string(find_message(loop_fault_message(fault))->text)), fault_(fault)
-{
-}
+// The name alone: the page's core carries no message's text.
+LoopError::LoopError(LoopFault fault) : CalcError(std::string(loop_fault_message(fault))), fault_(fault) {}
 
 std::string_view loop_fault_message(LoopFault fault)
 {
@@ -95,13 +94,13 @@ double loop_tempo(const LoopFields& loop)
         if (!seconds || seconds->negative || seconds->digits.empty()) {
             throw LoopError(LoopFault::seconds);
         }
-        const Scaled length = scaled(*seconds);
-        denominator = length.digits;
+        Scaled length = scaled(*seconds);
+        denominator = std::move(length.digits);
         power -= length.exponent;
     } else {
-        const Scaled samples = positive_count(loop.length, LoopFault::samples);
+        Scaled samples = positive_count(loop.length, LoopFault::samples);
         const Scaled rate = positive_count(loop.sample_rate, LoopFault::sample_rate);
-        denominator = samples.digits;
+        denominator = std::move(samples.digits);
         numerator *= rate.digits;
         power += rate.exponent - samples.exponent;
     }

@@ -27,7 +27,8 @@ struct LoopFields {
 // a tempo beyond the doubles, infinite or rounded to zero.
 enum class LoopFault { seconds, samples, sample_rate, beats, bars, beats_per_bar, out_of_range };
 
-// The failure of a loop's tempo; what() is its French message.
+// The failure of a loop's tempo; what() is the name of the message box that
+// tells it, in French (loop_fault_message).
 class LoopError : public CalcError {
 public:
     explicit LoopError(LoopFault fault);

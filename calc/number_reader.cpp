@@ -192,7 +192,7 @@ std::optional<ExactDecimal> read_exact_decimal(std::string_view text)
         number.exponent = -number.exponent;
     }
     number.exponent -= static_cast<std::int64_t>(parts->fraction.size());
-    return with_digits(number, std::string(parts->integer) + std::string(parts->fraction));
+    return with_digits(std::move(number), std::string(parts->integer) + std::string(parts->fraction));
 }
 
 std::optional<ExactDecimal> read_exact_whole(std::string_view text)
@@ -204,7 +204,7 @@ std::optional<ExactDecimal> read_exact_whole(std::string_view text)
     if (digits.empty() || !rest.empty()) {
         return std::nullopt;
     }
-    return with_digits(number, std::string(digits));
+    return with_digits(std::move(number), std::string(digits));
 }
 
 std::int64_t parse_span(std::string_view text)

@@ -60,7 +60,7 @@ std::optional<Outcome> loop_outcome(std::span<const std::string_view> args)
     try {
         tempo = loop_tempo(loop_fields_from_words(args[1], args[2]));
     } catch (const LoopError& error) {
-        return Outcome{false, {}, failure_line(error.what())};
+        return Outcome{false, {}, failure_line(find_message(loop_fault_message(error.fault()))->text)};
     }
     if (args.size() == 3) {
         return Outcome{false, whole_text(run_cli_loop(tempo)), {}};

@@ -122,8 +122,8 @@ TEST(LoopTempo, EachBadFieldFailsWithItsMessage)
             ADD_FAILURE() << "no failure";
         } catch (const LoopError& error) {
             EXPECT_EQ(error.fault(), c.fault);
-            EXPECT_STREQ(error.what(), c.message);
-            EXPECT_EQ(find_message(loop_fault_message(c.fault))->text, c.message);
+            EXPECT_EQ(error.what(), loop_fault_message(c.fault));
+            EXPECT_EQ(find_message(error.what())->text, c.message);
             EXPECT_EQ(find_message(loop_fault_message(c.fault))->title, "Boucle invalide");
         }
     }

@@ -106,7 +106,7 @@ Answer loop_answer(std::span<const std::string_view> args)
     try {
         tempo = tempolift::loop_tempo(tempolift::loop_fields_from_words(args[1], args[2]));
     } catch (const tempolift::LoopError& error) {
-        return Failure{tempolift::failure_line(error.what())};
+        return Failure{tempolift::failure_line(tempolift::find_message(error.what())->text)};
     }
     FUZZ_CHECK(std::isfinite(tempo) && tempo > 0.0);
     if (args.size() == 3) {
