@@ -7,6 +7,7 @@
 #include "calc/loop_tempo.hpp"
 #include "calc/semitones.hpp"
 #include "calc/table_text.hpp"
+#include "error_text.hpp"
 
 namespace tempolift {
 namespace {
@@ -60,7 +61,7 @@ std::string run_cli_loop(double loop_tempo)
 
 std::string failure_line(std::string_view reason)
 {
-    return "tempolift: " + std::string(reason) + "\n";
+    return std::string(message_prefix) + std::string(reason) + "\n";
 }
 
 std::string loop_arguments_failure()

@@ -30,8 +30,8 @@ std::string run_cli_delta(double bpm_base, double bpm_target);
 // A loop's tempo alone, on a line of its own.
 std::string run_cli_loop(double loop_tempo);
 
-// What standard error says when a report cannot be made: the program's name,
-// then the reason.
+// What standard error says when a report cannot be made: the line of every
+// message (message_prefix), with the reason.
 std::string failure_line(std::string_view reason);
 
 // Why "--loop" was not followed by a loop's two words and maybe a target,

@@ -144,9 +144,9 @@ TEST_P(LoopCliWithoutDisplay, PrintsTheLoopsTempoOrSaysWhyNot)
     EXPECT_EQ(result.exit_code, c.exit_code);
 }
 
-const std::string seconds_failure = "tempolift: Entre une durée positive en secondes (ex: 7.5 ou 7,5).\n";
+const std::string seconds_failure = "tempolift : Entre une durée positive en secondes (ex: 7.5 ou 7,5).\n";
 const std::string arguments_failure =
-    "tempolift: --loop attend la durée d’une boucle et ses temps, puis un BPM cible au choix.\n"
+    "tempolift : --loop attend la durée d’une boucle et ses temps, puis un BPM cible au choix.\n"
     "Boucle: tempolift --loop <durée> <temps> [BPM_cible]\n";
 
 INSTANTIATE_TEST_SUITE_P(
@@ -168,24 +168,24 @@ INSTANTIATE_TEST_SUITE_P(
         LoopCliCase{"infinite_seconds", {"--loop", "inf", "16"}, "", seconds_failure, 1},
         LoopCliCase{"no_seconds", {"--loop", "abc", "16"}, "", seconds_failure, 1},
         LoopCliCase{"zero_samples", {"--loop", "0@44100", "16"}, "",
-                    "tempolift: Entre un nombre entier positif d’échantillons (ex: 330750).\n", 1},
+                    "tempolift : Entre un nombre entier positif d’échantillons (ex: 330750).\n", 1},
         LoopCliCase{"zero_rate", {"--loop", "330750@0", "16"}, "",
-                    "tempolift: Entre une fréquence entière et positive, en Hz (ex: 44100 ou 48000).\n",
+                    "tempolift : Entre une fréquence entière et positive, en Hz (ex: 44100 ou 48000).\n",
                     1},
         LoopCliCase{"zero_beats", {"--loop", "7.5", "0"}, "",
-                    "tempolift: Entre un nombre entier positif de temps (ex: 16).\n", 1},
+                    "tempolift : Entre un nombre entier positif de temps (ex: 16).\n", 1},
         LoopCliCase{"zero_bars", {"--loop", "7.5", "0m"}, "",
-                    "tempolift: Entre un nombre entier positif de mesures (ex: 4).\n", 1},
+                    "tempolift : Entre un nombre entier positif de mesures (ex: 4).\n", 1},
         LoopCliCase{"bars_of_none", {"--loop", "7.5", "4m0"}, "",
-                    "tempolift: Entre un nombre entier positif de temps par mesure (ex: 4 ou 3).\n", 1},
+                    "tempolift : Entre un nombre entier positif de temps par mesure (ex: 4 ou 3).\n", 1},
         LoopCliCase{"out_of_range", {"--loop", "1e-400", "16"}, "",
-                    "tempolift: Cette boucle donne un tempo trop grand ou trop petit pour être calculé.\n", 1},
+                    "tempolift : Cette boucle donne un tempo trop grand ou trop petit pour être calculé.\n", 1},
         LoopCliCase{"zero_target", {"--loop", "7.5", "16", "0"}, "",
-                    "tempolift: Entre un BPM positif (ex: 128 ou 172.5).\n", 1},
+                    "tempolift : Entre un BPM positif (ex: 128 ou 172.5).\n", 1},
         LoopCliCase{"no_target", {"--loop", "7.5", "16", "--delta"}, "",
-                    "tempolift: Entre un BPM positif (ex: 128 ou 172.5).\n", 1},
+                    "tempolift : Entre un BPM positif (ex: 128 ou 172.5).\n", 1},
         LoopCliCase{"target_too_far", {"--loop", "1e302", "16", "1e300"}, "",
-                    "tempolift: la boucle et le BPM cible sont trop éloignés pour être comparés.\n", 1},
+                    "tempolift : la boucle et le BPM cible sont trop éloignés pour être comparés.\n", 1},
         LoopCliCase{"alone", {"--loop"}, "", arguments_failure, 1},
         LoopCliCase{"length_alone", {"--loop", "7.5"}, "", arguments_failure, 1},
         LoopCliCase{"one_too_many", {"--loop", "7.5", "16", "170", "--delta"}, "", arguments_failure, 1},
@@ -266,7 +266,7 @@ TEST(CliWriteFailure, AFullDiskIsReportedAndFails)
         const ProcessResult result = run_without_display(args, options);
         EXPECT_NE(result.exit_code, 0);
         EXPECT_EQ(result.signal, 0);
-        EXPECT_EQ(result.err, "tempolift: impossible d’écrire sur la sortie standard : plus de place sur le périphérique\n");
+        EXPECT_EQ(result.err, "tempolift : impossible d’écrire sur la sortie standard : plus de place sur le périphérique\n");
     }
 }
 
@@ -386,18 +386,22 @@ TEST(CliWriteFailure, ANonBlockingPipeWaitsForItsSlowReader)
 }
 
 // A window module beside the executable is called only when it exports this
-// build's interface version.
+// build's interface version; the one that matches says so on standard
+// error, and its status 3 is a window that stopped.
 struct ModuleCase {
     const char* library;
     std::string out;
+    std::string err;
+    int exit_code;
 };
 
 class CliWithForeignModule : public ::testing::TestWithParam<ModuleCase> {};
 
 // Runs a copy of the executable with one of the tests' modules beside it in
-// place of the window's, and a display named so that it looks for it.
+// place of the window's, and a display named so that it looks for it;
+// through refuse_syscalls when some system calls are to be refused.
 ProcessResult run_with_module(const std::string& library, const std::vector<std::string>& args,
-                              ProcessOptions options = {})
+                              ProcessOptions options = {}, const std::string& refused = {})
 {
     // A folder of this run's own, another suite may run the same case at
     // once; removed however the run ends, a failed copy included.
@@ -417,32 +421,53 @@ ProcessResult run_with_module(const std::string& library, const std::vector<std:
                                copy);
     options.unset_env = display_variables();
     options.set_env = {{"DISPLAY", ":249"}};
-    return run_process(dir / "tempolift", args, options);
+    std::vector<std::string> words{refused, dir / "tempolift"};
+    words.insert(words.end(), args.begin(), args.end());
+    return refused.empty() ? run_process(dir / "tempolift", args, options)
+                           : run_process(TEMPOLIFT_REFUSE_SYSCALLS, words, options);
 }
 
 TEST_P(CliWithForeignModule, IsCalledOnlyWhenItsVersionMatches)
 {
     const ProcessResult result = run_with_module(GetParam().library, {});
     EXPECT_EQ(result.out, GetParam().out);
-    EXPECT_EQ(result.exit_code, 0);
+    EXPECT_EQ(result.err, GetParam().err);
+    EXPECT_EQ(result.exit_code, GetParam().exit_code);
 }
 
-INSTANTIATE_TEST_SUITE_P(Modules, CliWithForeignModule,
-                         ::testing::Values(ModuleCase{"libforeign_gui_unversioned.so", golden("usage.txt")},
-                                           ModuleCase{"libforeign_gui_other_version.so", golden("usage.txt")},
-                                           ModuleCase{"libforeign_gui_this_version.so", "foreign module ran\n"}),
-                         [](const ::testing::TestParamInfo<ModuleCase>& case_info) {
-                             std::string name = case_info.param.library;
-                             return name.substr(3, name.find('.') - 3);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Modules, CliWithForeignModule,
+    ::testing::Values(ModuleCase{"libforeign_gui_unversioned.so", golden("usage.txt"), "", 0},
+                      ModuleCase{"libforeign_gui_other_version.so", golden("usage.txt"), "", 0},
+                      ModuleCase{"libforeign_gui_this_version.so", "",
+                                 "tempolift : la fenêtre s’est arrêtée brutalement\nétat de sortie 3\n"
+                                 "foreign module ran\n",
+                                 1}),
+    [](const ::testing::TestParamInfo<ModuleCase>& case_info) {
+        std::string name = case_info.param.library;
+        return name.substr(3, name.find('.') - 3);
+    });
+
+// The window process writes nothing into the report: a module that prints
+// as it loads leaves the table as it is.
+TEST(CliWithForeignModule, WritesNothingIntoTheReport)
+{
+    const ProcessResult result = run_with_module("libforeign_gui_speaking.so", {"128"});
+    EXPECT_EQ(result.out, golden("table_128_span12.txt"));
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.exit_code, 0);
+}
 
 // A window process that hangs with its memory used up, as Qt and the X
 // library can when an allocation fails, is ended: while the display is
 // opened, the text report prints; while the window is made, a French line
 // and status 1; once the window is closed, status 0, as for any closed
-// window. The hang limit is a minute: a hang fails the test.
+// window. With prlimit refused (a seccomp filter), the limit is read from
+// /proc instead. The hang limit is a minute: a hang fails the test.
 struct HangCase {
+    const char* name;
     const char* library;
+    const char* refused;  // system calls refused, or ""
     std::vector<std::string> args;
     std::string out;
     std::string err;
@@ -458,7 +483,7 @@ TEST_P(CliWithHangingWindow, IsEndedWithItsReport)
 #else
     ProcessOptions options;
     options.address_space_limit = std::uint64_t{256} << 20;
-    const ProcessResult result = run_with_module(GetParam().library, GetParam().args, options);
+    const ProcessResult result = run_with_module(GetParam().library, GetParam().args, options, GetParam().refused);
     EXPECT_EQ(result.signal, 0);
     EXPECT_EQ(result.exit_code, GetParam().exit_code);
     EXPECT_EQ(result.out, GetParam().out);
@@ -466,16 +491,19 @@ TEST_P(CliWithHangingWindow, IsEndedWithItsReport)
 #endif
 }
 
+const std::string window_not_opened = "tempolift : impossible d’ouvrir la fenêtre\nmémoire insuffisante\n";
+
 INSTANTIATE_TEST_SUITE_P(
     Moments, CliWithHangingWindow,
-    ::testing::Values(HangCase{"libhanging_gui_opening.so", {"128"}, golden("table_128_span12.txt"), "", 0},
-                      HangCase{"libhanging_gui_starting.so", {}, "",
-                               "tempolift : impossible d’ouvrir la fenêtre\nmémoire insuffisante\n", 1},
-                      HangCase{"libhanging_gui_ending.so", {}, "", "", 0}),
-    [](const ::testing::TestParamInfo<HangCase>& case_info) {
-        std::string name = case_info.param.library;
-        return name.substr(15, name.find('.') - 15);
-    });
+    ::testing::Values(
+        HangCase{"opening", "libhanging_gui_opening.so", "", {"128"}, golden("table_128_span12.txt"), "", 0},
+        HangCase{"starting", "libhanging_gui_starting.so", "", {}, "", window_not_opened, 1},
+        HangCase{"ending", "libhanging_gui_ending.so", "", {}, "", "", 0},
+        HangCase{"opening_without_prlimit", "libhanging_gui_opening.so", "prlimit64", {"128"},
+                 golden("table_128_span12.txt"), "", 0},
+        HangCase{"starting_without_prlimit", "libhanging_gui_starting.so", "prlimit64", {}, "", window_not_opened, 1},
+        HangCase{"ending_without_prlimit", "libhanging_gui_ending.so", "prlimit64", {}, "", "", 0}),
+    [](const ::testing::TestParamInfo<HangCase>& case_info) { return std::string(case_info.param.name); });
 
 #ifdef TEMPOLIFT_GUI_MODULE
 // A damaged window module never takes the program down: a truncated copy,
@@ -644,7 +672,7 @@ TEST(CliOutOfMemory, SaysSoInFrench)
             EXPECT_EQ(result.err, "") << kib << " KiB";
         } else {
             ++ran_out;
-            EXPECT_EQ(result.err, "tempolift: mémoire insuffisante\n") << kib << " KiB";
+            EXPECT_EQ(result.err, "tempolift : mémoire insuffisante\n") << kib << " KiB";
             EXPECT_EQ(result.exit_code, 1) << kib << " KiB";
         }
     }
