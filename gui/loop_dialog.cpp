@@ -8,6 +8,7 @@
 #include <QRadioButton>
 #include <string>
 
+#include "accessible_field.hpp"
 #include "calc/decisions.hpp"
 #include "calc/texts.hpp"
 #include "controls.hpp"
@@ -117,8 +118,7 @@ LoopDialog::LoopDialog(QWidget* parent)
 void LoopDialog::open()
 {
     QDialog::open();
-    length_entry_->setFocus(Qt::OtherFocusReason);
-    length_entry_->selectAll();
+    select_for_typing_anew(length_entry_);
 }
 
 void LoopDialog::show_counting_fields()
@@ -149,9 +149,7 @@ void LoopDialog::do_apply()
                           : start.at_fault == Field::loop_length        ? length_entry_
                                                                         : nullptr;
     if (at_fault != nullptr) {
-        // Back in the field with its text selected: what is typed next replaces it.
-        at_fault->setFocus(Qt::OtherFocusReason);
-        at_fault->selectAll();
+        select_for_typing_anew(at_fault);
     }
     if (start.tempo) {
         tempo_ = *start.tempo;
