@@ -56,7 +56,9 @@ void ComparisonPanel::sync_bottom(const QString& table_bpm_text)
 void ComparisonPanel::open_loop_dialog()
 {
     if (loop_dialog_ == nullptr) {
-        loop_dialog_ = new LoopDialog(this);
+        // The window's, not the panel's: Qt has a group box label what it
+        // holds, and Orca would name the dialog by the panel's title.
+        loop_dialog_ = new LoopDialog(window());
         connect(loop_dialog_, &QDialog::accepted, this, [this] {
             showing_failures(window(), text_named("calculation_failure_title"),
                              [this] { use_loop_tempo(loop_dialog_->tempo(), loop_dialog_->shown_tempo()); });

@@ -347,7 +347,11 @@ TEST_F(LoopDialogTest, ScreenReadersReadEveryFieldByItsName)
     for (const auto& n : named) {
         EXPECT_EQ(QAccessible::queryAccessibleInterface(n.widget)->text(QAccessible::Name).toStdString(), n.name);
     }
-    EXPECT_EQ(QAccessible::queryAccessibleInterface(&dialog)->text(QAccessible::Name), "Tempo d’une boucle");
+    QAccessibleInterface* box = QAccessible::queryAccessibleInterface(&dialog);
+    EXPECT_EQ(box->text(QAccessible::Name), "Tempo d’une boucle");
+    // Orca names a dialog by what labels it, before its title: nothing does
+    // (Qt has a group box label the widgets within it).
+    EXPECT_TRUE(box->relations(QAccessible::Label).isEmpty());
     const QStringList faults = accessibility_faults(&dialog);
     EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
 }
