@@ -846,6 +846,10 @@ class PageTest(BrowserTest):
                                      height)
                 bottoms = self.script("return [...document.querySelectorAll('.panel')].map(panel => panel.getBoundingClientRect().bottom)")
                 self.assertAlmostEqual(bottoms[0], bottoms[1], delta=0.5)
+                # "Boucle…" on the row of "Calculer Δ", as in the window.
+                tops = self.script("return ['calculate-delta', 'loop-open'].map(id => "
+                                   "document.getElementById(id).getBoundingClientRect().top)")
+                self.assertAlmostEqual(tops[0], tops[1], delta=0.5)
                 rows[width] = self.script("return rowsInView(document.getElementById('table-area'))")
                 self.picture_of_frame(picture)
         self.assertGreaterEqual(rows[1280], 16)
