@@ -161,9 +161,14 @@ def start_firefox(profile, page_load_strategy, mark):
     (pathlib.Path(profile) / "user.js").write_text("".join(
         f'user_pref("{name}", {str(value).lower() if isinstance(value, bool) else repr(value)});\n'
         for name, value in preferences.items()))
+    # Its temporary files with the profile: ended while it starts, it leaves
+    # its startup bundle there.
+    scratch = pathlib.Path(profile) / "tmp"
+    scratch.mkdir()
     browser = subprocess.Popen(["firefox-esr", "--headless", "--marionette", "--no-remote", "--profile", str(profile),
                                 "--width=1280", "--height=900", "about:blank"],
-                               env={**os.environ, **home(profile), "MOZ_CRASHREPORTER_DISABLE": "1", MARK: mark},
+                               env={**os.environ, **home(profile), "MOZ_CRASHREPORTER_DISABLE": "1",
+                                    "TMPDIR": str(scratch), MARK: mark},
                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     wait_for_port(port, browser, "Firefox's Marionette")
     endpoint = marionette.bridge(marionette.Marionette(port))
