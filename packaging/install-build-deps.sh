@@ -74,6 +74,9 @@ add_set() {
         # WebKit, the engine of Safari, through WebKitGTK's own driver on an
         # Xvfb display.
         packages="$packages chromium chromium-driver python3-selenium firefox-esr webkit2gtk-driver xvfb"
+        # npm installs the page's audits, Lighthouse and axe-core, into the
+        # build tree; a Node.js that brings its own npm needs no other.
+        command -v npm >/dev/null 2>&1 || packages="$packages npm"
         add_set windows
         add_set web
         ;;

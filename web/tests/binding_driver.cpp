@@ -7,10 +7,11 @@
 // of "step" being the steps in decimal (a comparison's start field is never
 // empty here), and six for "loop": the length, "seconds" or "samples", the
 // sample rate, the beats, "beats" or "bars", the beats per bar. An answer is
-// four NUL-terminated fields: 1 when the text replaces what is shown, or
+// five NUL-terminated fields: 1 when the text replaces what is shown, or
 // when the loop has a tempo (0 otherwise, and for a step), the name of the
-// message box to show, the binding's text, and the base row; for a loop,
-// its exact tempo written to be read back whole, or the field at fault.
+// message box to show, the field at fault, the binding's text, and the base
+// row; for a loop, its exact tempo written to be read back whole (empty
+// when it has none).
 #include <charconv>
 #include <cstdio>
 #include <iostream>
@@ -59,7 +60,9 @@ int main()
             const std::string beats_per_bar = field(std::cin);
             replaces = tempolift_loop_tempo(first.c_str(), rate.c_str(), beats.c_str(), beats_per_bar.c_str(),
                                             second == "samples" ? 1 : 0, beats_unit == "bars" ? 1 : 0);
-            last = replaces == 1 ? round_trip(tempolift_loop_value()) : tempolift_field_at_fault();
+            if (replaces == 1) {
+                last = round_trip(tempolift_loop_value());
+            }
         } else {
             std::cerr << "binding_driver: no function " << function << '\n';
             return 2;
@@ -67,7 +70,8 @@ int main()
         if (function != "loop") {
             last = std::to_string(tempolift_base_row());
         }
-        std::cout << replaces << '\0' << tempolift_message() << '\0' << tempolift_text() << '\0' << last << '\0';
+        std::cout << replaces << '\0' << tempolift_message() << '\0' << tempolift_field_at_fault() << '\0'
+                  << tempolift_text() << '\0' << last << '\0';
     }
     return std::cout.flush() ? 0 : 1;
 }

@@ -95,11 +95,12 @@ function nativeAnswers(calls) {
   assert.equal(run.status, 0, run.stderr);
   const fields = run.stdout.split('\0');
   return calls.map((_, index) => ({
-    replaces: fields[4 * index] === '1',
-    message: fields[4 * index + 1],
-    text: fields[4 * index + 2],
-    baseRow: Number(fields[4 * index + 3]),
-    last: fields[4 * index + 3],
+    replaces: fields[5 * index] === '1',
+    message: fields[5 * index + 1],
+    field: fields[5 * index + 2],
+    text: fields[5 * index + 3],
+    baseRow: Number(fields[5 * index + 4]),
+    last: fields[5 * index + 4],
   }));
 }
 
@@ -121,14 +122,15 @@ function webAnswer([func, first, second, ...loop]) {
 }
 
 // A loop's last field from the native build: its exact tempo, which reads
-// back as the same double, or the field at fault.
+// back as the same double, or nothing when it has none.
 function sameLoopDetail(web, nativeLast) {
-  return web.found ? Number(nativeLast) === web.tempo : nativeLast === web.atFault;
+  return web.found ? Number(nativeLast) === web.tempo : nativeLast === '';
 }
 
 // Reports the first few differences and counts them all. The message and
-// the base row are the answers of tables and comparisons alone, the base
-// row of tables alone; a loop's last field is its tempo or field at fault.
+// Reports the first few differences and counts them all. The message and
+// the field at fault are the answers of tables, comparisons and loops
+// alone, the base row of tables alone; a loop's last field is its tempo.
 function assertSameAnswers(calls) {
   const native = nativeAnswers(calls);
   const differences = [];
@@ -136,7 +138,7 @@ function assertSameAnswers(calls) {
     const web = webAnswer(call);
     const expected = native[index];
     if (web.replaces !== expected.replaces || web.text !== expected.text ||
-        (call[0] !== 'step' && web.message !== expected.message) ||
+        (call[0] !== 'step' && (web.message !== expected.message || web.field !== expected.field)) ||
         (call[0] === 'table' && web.baseRow !== expected.baseRow) ||
         (call[0] === 'loop' && !sameLoopDetail(web, expected.last))) {
       differences.push({call, web, native: expected});
