@@ -1110,6 +1110,10 @@ class SiteCopiesTest(BrowserTest):
         return root, server
 
     def picture_of_page(self, name):
+        # WebKit may not have painted a page it has just built: two frames
+        # later it has.
+        self.browser.execute_async_script(
+            "requestAnimationFrame(() => requestAnimationFrame(() => arguments[0]()))")
         self.browser.save_screenshot(str(SCREENSHOTS / screenshot_name(name)))
 
     def open(self, url, controlled=True):
