@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 
+#include "calc/table_clipboard.hpp"
 #include "gui/main_window.hpp"
 
 namespace tempolift::testing {
@@ -46,6 +47,10 @@ private:
 
 // The four texts of every row the table holds.
 QStringList table_rows(const MainWindow& window);
+
+// Checks that the clipboard holds this copy, in each of its formats and in
+// no other.
+void expect_clipboard_holds(const TableCopy& copy);
 
 // A window built as at start-up, with the header image the test chooses.
 class WindowTest : public ::testing::Test {
