@@ -72,7 +72,10 @@ std::string help_text()
     // The usage lines without the one that explains why they are shown.
     const std::string usage = usage_text();
     const std::string calls = usage.substr(usage.find('\n') + 1);
-    return "tempolift : calculateur exact de tempo et de hauteur pour l’audio rééchantillonné.\n"
+    // It opens with the usage lines, as GNU programs' help does.
+    return "Utilisation : tempolift [--table] <BPM> [portee]\n"
+           "  ou :  tempolift <BPM_base> <BPM_cible> --delta\n"
+           "tempolift : calculateur exact de tempo et de hauteur pour l’audio rééchantillonné.\n"
            "Un demi-ton multiplie la vitesse, et avec elle le tempo, par 2^(1/12).\n"
            "\n"
            + calls +
@@ -82,6 +85,9 @@ std::string help_text()
            "texte tabulé. La comparaison de deux tempos s’écrit toujours en texte. Les\n"
            "nombres se lisent avec une virgule ou un point décimal.\n"
            "\n"
+           "Avec --table en premier argument, la table s’écrit en texte même avec un\n"
+           "affichage : dans un terminal, un fichier ou un tube.\n"
+           "\n"
            "Exemples :\n"
            "$ tempolift 128 1\n"
            + report_text(run_cli_table(128.0, 1)) +
@@ -90,6 +96,7 @@ std::string help_text()
            + run_cli_delta(128.0, 170.0) +
            "\n"
            "Options :\n"
+           "  --table      écrit la table en texte, même avec un affichage (en premier)\n"
            "  -h, --help   affiche cette aide\n"
            "  --version    affiche la version\n";
 }

@@ -2,8 +2,9 @@
 // toolkit. The fuzz bytes are cut into arguments at NUL characters (no real
 // argument holds one). The answer must be exactly what the rules ask for: the
 // usage text (or the help or version text for those options alone), or a
-// complete report whose every number is the calculation's value correctly
-// rounded, never a partial or malformed one.
+// complete report (the table, for "--table" first and a table it can read)
+// whose every number is the calculation's value correctly rounded, never a
+// partial or malformed one.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -76,12 +77,10 @@ std::optional<Answer> comparison_of(std::string_view base_text, std::string_view
     return Comparison{*base, *target, *details};
 }
 
-// Without the toolkit: the comparison when "--delta" is third, else the table.
-std::optional<Answer> text_report_for(std::span<const std::string_view> args)
+// The table of the base args[0] over the span args[1], or 12 when there is
+// none or it is "--delta".
+std::optional<Answer> table_for(std::span<const std::string_view> args)
 {
-    if (args.size() >= 3 && args[2] == kDelta) {
-        return comparison_of(args[0], args[1]);
-    }
     const auto base = unless_refused([&] { return tempolift::parse_decimal(args[0]); });
     const bool span_given = args.size() >= 2 && args[1] != kDelta;
     const auto span = span_given ? unless_refused([&] { return tempolift::parse_span(args[1]); }) : 12;
@@ -95,6 +94,15 @@ std::optional<Answer> text_report_for(std::span<const std::string_view> args)
     return Table{*base, *span, std::move(*rows)};
 }
 
+// Without the toolkit: the comparison when "--delta" is third, else the table.
+std::optional<Answer> text_report_for(std::span<const std::string_view> args)
+{
+    if (args.size() >= 3 && args[2] == kDelta) {
+        return comparison_of(args[0], args[1]);
+    }
+    return table_for(args);
+}
+
 Answer expected_answer(std::span<const std::string_view> args)
 {
     if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
@@ -102,6 +110,11 @@ Answer expected_answer(std::span<const std::string_view> args)
     }
     if (args.size() == 1 && args[0] == "--version") {
         return FixedText{tempolift::version_text()};
+    }
+    if (args.size() >= 2 && args[0] == "--table") {
+        if (auto table = table_for(args.subspan(1))) {
+            return *table;
+        }
     }
     if (args.empty()) {
         return FixedText{tempolift::usage_text()};
