@@ -31,9 +31,14 @@ function bindCore(module) {
     shiftTable: (bpm, span) => answer(call(module._tempolift_shift_table, [bpm, span])),
     // An empty start field compares from the table's tempo.
     comparison: (start, target, tableBpm) => answer(call(module._tempolift_comparison, [start, target, tableBpm])),
-    // The copy of the shown table's rows first to last, under its header line.
+    // The copy of the shown table's rows first to last, under its header
+    // line: as text, and as the HTML table spreadsheets paste as numbers.
     chosenRows: (first, last) => {
       module._tempolift_chosen_rows(first, last);
+      return text();
+    },
+    chosenRowsHtml: (first, last) => {
+      module._tempolift_chosen_rows_html(first, last);
       return text();
     },
     steppedSpan: (span, steps) => {

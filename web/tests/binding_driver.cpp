@@ -3,10 +3,12 @@
 // WebAssembly build's answers can be held against the native build's.
 //
 // A call is three NUL-terminated fields: the function ("table",
-// "comparison" or "step") and its two arguments, the second of "step" being
-// the steps in decimal; a comparison's start field is never empty here. An
+// "comparison", "step" or "html") and its two arguments, the second of "step"
+// being the steps in decimal, those of "html" the first and the last row of
+// the table last shown, in decimal; a comparison's start field is never
+// empty here. An
 // answer is four NUL-terminated fields: 1 when the text replaces what is
-// shown (0 otherwise, and for a step), the name of the message box to show,
+// shown (0 otherwise, and for a step or HTML), the name of the message box to show,
 // the binding's text, the base row.
 #include <cstdio>
 #include <iostream>
@@ -28,6 +30,8 @@ int main()
             replaces = tempolift_comparison(first.c_str(), second.c_str(), "");
         } else if (function == "step") {
             tempolift_stepped_span(first.c_str(), std::stoi(second));
+        } else if (function == "html") {
+            tempolift_chosen_rows_html(std::stoi(first), std::stoi(second));
         } else {
             std::cerr << "binding_driver: no function " << function << '\n';
             return 2;

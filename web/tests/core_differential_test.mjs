@@ -107,22 +107,24 @@ function webAnswer([func, first, second]) {
       return core.shiftTable(first, second);
     case 'comparison':
       return core.comparison(first, second, '');
+    case 'html':
+      return {replaces: false, text: core.chosenRowsHtml(Number(first), Number(second))};
     default:
       return {replaces: false, text: core.steppedSpan(first, Number(second))};
   }
 }
 
-// Reports the first few differences and counts them all. The message and
-// the base row are the answers of tables and comparisons alone, the base
-// row of tables alone.
+// Reports the first few differences and counts them all. The message is
+// the answer of tables and comparisons alone, the base row of tables alone.
 function assertSameAnswers(calls) {
   const native = nativeAnswers(calls);
   const differences = [];
   calls.forEach((call, index) => {
     const web = webAnswer(call);
     const expected = native[index];
+    const decides = call[0] === 'table' || call[0] === 'comparison';
     if (web.replaces !== expected.replaces || web.text !== expected.text ||
-        (call[0] !== 'step' && web.message !== expected.message) ||
+        (decides && web.message !== expected.message) ||
         (call[0] === 'table' && web.baseRow !== expected.baseRow)) {
       differences.push({call, web, native: expected});
     }
@@ -130,10 +132,13 @@ function assertSameAnswers(calls) {
   assert.deepEqual(differences.slice(0, 5), [], `${differences.length} of ${calls.length} calls differ`);
 }
 
-test('random tables, comparisons and span steps: the same texts from both builds', () => {
+test('random tables with the HTML of their rows, comparisons and span steps: the same texts from both builds', () => {
   const calls = [];
   for (let i = 0; i < 2000; ++i) {
     calls.push(['table', tempoText(), spanText()]);
+    // The HTML of a run of the table then shown, whatever it holds.
+    const first = below(60) - 5;
+    calls.push(['html', String(first), String(first + below(60) - 5)]);
   }
   for (let i = 0; i < 4000; ++i) {
     calls.push(['comparison', tempoText(), tempoText()]);
@@ -144,10 +149,11 @@ test('random tables, comparisons and span steps: the same texts from both builds
   assertSameAnswers(calls);
 });
 
-test('the largest tables, whose tempos show every bit of each ratio: the same texts', () => {
+test('the largest tables, whose tempos show every bit of each ratio: the same texts, and HTML', () => {
   // 24575 rows each: every shift the table can compute, from bases whose
   // products with the ratios are exact.
   assertSameAnswers([...POWERS_OF_TWO, '1', '1e-300'].map(base => ['table', base, '12287']));
+  assertSameAnswers([['table', POWERS_OF_TWO[0], '12287'], ['html', '0', '24574']]);
 });
 
 // --- The native program ---------------------------------------------------
