@@ -1,5 +1,6 @@
 #include "table_clipboard.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <optional>
@@ -26,16 +27,25 @@ constexpr std::array<ColumnFormats, 4> columns = {{
     {false, "1033;", "", ""},
 }};
 
-bool is_digit(char c)
+bool all_digits(std::string_view part)
 {
-    return c >= '0' && c <= '9';
+    for (const char c : part) {
+        if (c < '0' || c > '9') {
+            return false;
+        }
+    }
+    return true;
 }
 
-// The value of a number's text as the sheets read it: the digits in the C
-// locale's notation, without a '+' (which Gnumeric does not read), a
-// percentage as its fraction, the point moved two digits left by hand so
-// that the value stays the one shown. None for a cell that is no number.
-std::optional<std::string> cell_value(std::string_view text, bool percent)
+// A number as the formatters write it: an optional sign, digits, and a
+// point with digits after it or none; a percentage with its '%'.
+struct ShownNumber {
+    bool negative;
+    std::string_view whole;     // the digits before the point
+    std::string_view fraction;  // those after it
+};
+
+std::optional<ShownNumber> shown_number(std::string_view text, bool percent)
 {
     if (percent) {
         if (text.empty() || text.back() != '%') {
@@ -50,37 +60,50 @@ std::optional<std::string> cell_value(std::string_view text, bool percent)
     const std::size_t point = text.find('.');
     const std::string_view whole = text.substr(0, point);
     const std::string_view fraction = point == std::string_view::npos ? std::string_view() : text.substr(point + 1);
-    const auto all_digits = [](std::string_view part) {
-        for (const char c : part) {
-            if (!is_digit(c)) {
-                return false;
-            }
-        }
-        return true;
-    };
     if (whole.empty() || !all_digits(whole) || !all_digits(fraction)
         || (point != std::string_view::npos && fraction.empty())) {
         return std::nullopt;
     }
-    std::string value = negative ? "-" : "";
+    return ShownNumber{negative, whole, fraction};
+}
+
+// The value of a shown number as the sheets read it: the digits in the C
+// locale's notation, without a '+' (which Gnumeric does not read), a
+// percentage as its fraction, the point moved two digits left by hand so
+// that the value stays the one shown.
+void append_value(std::string& out, const ShownNumber& number, bool percent)
+{
+    if (number.negative) {
+        out += '-';
+    }
     if (!percent) {
-        value += text;
-        return value;
+        out += number.whole;
+        if (!number.fraction.empty()) {
+            out += '.';
+            out += number.fraction;
+        }
+        return;
     }
     // whole.fraction / 100: the last two whole digits go behind the point,
     // with zeros in front when there are fewer.
-    const std::size_t kept = whole.size() > 2 ? whole.size() - 2 : 0;
-    value += kept > 0 ? whole.substr(0, kept) : "0";
-    value += '.';
-    value.append(2 - (whole.size() - kept), '0');
-    value += whole.substr(kept);
-    value += fraction;
-    return value;
+    const std::size_t kept = number.whole.size() > 2 ? number.whole.size() - 2 : 0;
+    out += kept > 0 ? number.whole.substr(0, kept) : "0";
+    out += '.';
+    out.append(2 - (number.whole.size() - kept), '0');
+    out += number.whole.substr(kept);
+    out += number.fraction;
 }
 
 // Text as it stands between tags and inside attributes, in HTML and XML.
 void append_escaped(std::string& out, std::string_view text)
 {
+    // The table's own texts hold none of these characters (find_first_of
+    // would look each of their characters up in the list).
+    const auto special = [](char c) { return c == '&' || c == '<' || c == '>' || c == '"'; };
+    if (std::none_of(text.begin(), text.end(), special)) {
+        out += text;
+        return;
+    }
     for (const char c : text) {
         switch (c) {
         case '&':
@@ -99,6 +122,21 @@ void append_escaped(std::string& out, std::string_view text)
             out += c;
         }
     }
+}
+
+// Room for a format's text of these rows: each cell's text as often as the
+// format writes it, and what goes around the cells in every row.
+template <typename RowAt>
+std::size_t room_for(std::size_t count, RowAt row_at, std::size_t copies, std::size_t per_row)
+{
+    std::size_t room = 1024;
+    for (std::size_t i = 0; i < count; ++i) {
+        for (const std::string& cell : row_at(i)) {
+            room += copies * cell.size();
+        }
+        room += per_row;
+    }
+    return room;
 }
 
 // The header's words, as the text's first line has them.
@@ -128,7 +166,10 @@ constexpr std::string_view html_end = "</table><!--EndFragment-->\n</body>\n</ht
 template <typename RowAt>
 std::string html_of(std::size_t count, RowAt row_at)
 {
-    std::string html(html_start);
+    std::string html;
+    // A value, its copy and the text; a row's tags and attributes.
+    html.reserve(room_for(count, row_at, 3, 400));
+    html += html_start;
     html += "<tr>";
     for (const std::string_view word : header_words()) {
         html += "<th>";
@@ -141,16 +182,18 @@ std::string html_of(std::size_t count, RowAt row_at)
         html += "<tr>";
         for (std::size_t column = 0; column < cells.size(); ++column) {
             const ColumnFormats& formats = columns[column];
-            const std::optional<std::string> value = cell_value(cells[column], formats.percent);
+            const std::optional<ShownNumber> number = shown_number(cells[column], formats.percent);
             html += "<td";
-            if (value) {
+            if (number) {
                 // LibreOffice reads sdval in the language sdnum names; Excel x:num.
                 html += " sdval=\"";
-                html += *value;
+                const std::size_t value_start = html.size();
+                append_value(html, *number, formats.percent);
+                const std::size_t value_size = html.size() - value_start;
                 html += "\" sdnum=\"";
                 html += formats.sdnum;
                 html += "\" x:num=\"";
-                html += *value;
+                html.append(html, value_start, value_size);
                 html += '"';
                 if (!formats.excel.empty()) {
                     html += " style=\"mso-number-format:'";
@@ -169,23 +212,26 @@ std::string html_of(std::size_t count, RowAt row_at)
 }
 
 // Gnumeric's clipboard cells: each value with its type (40 a number, 60 a
-// text), a number in the C locale with the format it is shown in.
-void append_gnumeric_cell(std::string& xml, std::size_t row, std::size_t column, std::string_view text,
-                          const std::optional<std::string>& value, std::string_view format)
+// text), a number in the C locale with the format it is shown in; the
+// header's words, which have no column's formats, are text.
+void append_gnumeric_cell(std::string& xml, std::string_view row, std::size_t column, std::string_view text,
+                          const ColumnFormats* formats)
 {
     xml += "    <gnm:Cell Row=\"";
-    xml += std::to_string(row);
+    xml += row;
     xml += "\" Col=\"";
-    xml += std::to_string(column);
-    if (value) {
+    xml += static_cast<char>('0' + column);
+    const std::optional<ShownNumber> number =
+        formats ? shown_number(text, formats->percent) : std::optional<ShownNumber>();
+    if (number) {
         xml += "\" ValueType=\"40\"";
-        if (!format.empty()) {
+        if (!formats->gnumeric.empty()) {
             xml += " ValueFormat=\"";
-            append_escaped(xml, format);
+            append_escaped(xml, formats->gnumeric);
             xml += '"';
         }
         xml += '>';
-        xml += *value;
+        append_value(xml, *number, formats->percent);
     } else {
         xml += "\" ValueType=\"60\">";
         append_escaped(xml, text);
@@ -196,21 +242,22 @@ void append_gnumeric_cell(std::string& xml, std::size_t row, std::size_t column,
 template <typename RowAt>
 std::string gnumeric_of(std::size_t count, RowAt row_at)
 {
-    std::string xml =
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-        "<gnm:ClipboardRange xmlns:gnm=\"http://www.gnumeric.org/v10.dtd\" Cols=\"4\" Rows=\"";
+    std::string xml;
+    // Each value and its row's four elements.
+    xml.reserve(room_for(count, row_at, 1, 300));
+    xml += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+           "<gnm:ClipboardRange xmlns:gnm=\"http://www.gnumeric.org/v10.dtd\" Cols=\"4\" Rows=\"";
     xml += std::to_string(count + 1);
     xml += "\" BaseCol=\"0\" BaseRow=\"0\">\n  <gnm:Cells>\n";
     const auto words = header_words();
     for (std::size_t column = 0; column < words.size(); ++column) {
-        append_gnumeric_cell(xml, 0, column, words[column], std::nullopt, {});
+        append_gnumeric_cell(xml, "0", column, words[column], nullptr);
     }
     for (std::size_t i = 0; i < count; ++i) {
         const TableCells& cells = row_at(i);
+        const std::string row = std::to_string(i + 1);
         for (std::size_t column = 0; column < cells.size(); ++column) {
-            const ColumnFormats& formats = columns[column];
-            append_gnumeric_cell(xml, i + 1, column, cells[column], cell_value(cells[column], formats.percent),
-                                 formats.gnumeric);
+            append_gnumeric_cell(xml, row, column, cells[column], &columns[column]);
         }
     }
     xml += "  </gnm:Cells>\n</gnm:ClipboardRange>\n";
