@@ -36,6 +36,17 @@ double milliseconds(Work work)
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
+// Times A and B alternately, runs times each, and prints their line.
+template <typename A, typename B>
+void print_interleaved(tempolift::bench::Comparison comparison, int runs, A a, B b)
+{
+    for (int i = 0; i < runs; ++i) {
+        comparison.a_samples.push_back(milliseconds(a));
+        comparison.b_samples.push_back(milliseconds(b));
+    }
+    tempolift::bench::print_comparison(comparison);
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -70,13 +81,8 @@ int main(int argc, char** argv)
     refill();
     format_only();
     const std::string span = std::to_string(tempolift::bench::largest_span);
-    tempolift::bench::Comparison comparison{"window refill, span " + span, "compute + format, no view",
-                                            "offscreen", {}, {}, "ms", 2.0};
-    for (int i = 0; i < runs; ++i) {
-        comparison.a_samples.push_back(milliseconds(refill));
-        comparison.b_samples.push_back(milliseconds(format_only));
-    }
-    tempolift::bench::print_comparison(comparison);
+    print_interleaved({"window refill, span " + span, "compute + format, no view", "offscreen", {}, {}, "ms", 2.0},
+                      runs, refill, format_only);
 
     std::vector<tempolift::TableCells> rows;
     for (const auto& row : tempolift::compute_rows_in_order(base, tempolift::bench::largest_span)) {
@@ -89,12 +95,7 @@ int main(int argc, char** argv)
     const auto copy_text = [&] {
         characters += static_cast<std::size_t>(QString::fromStdString(tempolift::table_copy_text(rows)).size());
     };
-    tempolift::bench::Comparison copy{"window copy, every format, span " + span, "the copy's text alone",
-                                      "offscreen", {}, {}, "ms", 0};
-    for (int i = 0; i < runs; ++i) {
-        copy.a_samples.push_back(milliseconds(copy_all));
-        copy.b_samples.push_back(milliseconds(copy_text));
-    }
-    tempolift::bench::print_comparison(copy);
+    print_interleaved({"window copy, every format, span " + span, "the copy's text alone", "offscreen", {}, {}, "ms", 0},
+                      runs, copy_all, copy_text);
     return characters > 0 ? 0 : 1;
 }
