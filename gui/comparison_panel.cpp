@@ -4,11 +4,13 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "accessible_field.hpp"
 #include "calc/decisions.hpp"
 #include "calc/texts.hpp"
 #include "controls.hpp"
 #include "message_box.hpp"
 #include "result_area.hpp"
+#include "whole_lines_slot.hpp"
 
 namespace tempolift {
 ComparisonPanel::ComparisonPanel(const QLineEdit* table_bpm, QWidget* parent)
@@ -26,7 +28,11 @@ ComparisonPanel::ComparisonPanel(const QLineEdit* table_bpm, QWidget* parent)
     QVBoxLayout* layout = lay_out_panel(
         this, {{text_named("start_label"), start_entry_, 0}, {text_named("target_label"), target_entry_, 18}},
         calc_button_);
-    layout->addWidget(result_area_, 1);
+    layout->addItem(new WholeLinesSlot(result_area_, [report = result_area_](int room) {
+        return report->whole_lines_height(room);
+    }));
+    layout->setStretch(layout->count() - 1, 1);
+    order_for_screen_readers({result_area_});
 
     const auto calc_delta = [this] {
         showing_failures(window(), text_named("calculation_failure_title"), [this] { do_calc_delta(); });
@@ -49,10 +55,7 @@ void ComparisonPanel::do_calc_delta()
         show_message(window(), comparison.message);
     }
     if (comparison.at_fault != Field::none) {
-        // Back in the field with its text selected: what is typed next replaces it.
-        QLineEdit* at_fault = comparison.at_fault == Field::start ? start_entry_ : target_entry_;
-        at_fault->setFocus(Qt::OtherFocusReason);
-        at_fault->selectAll();
+        select_for_typing_anew(comparison.at_fault == Field::start ? start_entry_ : target_entry_);
     }
     if (comparison.replaces_report()) {
         result_area_->setPlainText(QString::fromStdString(comparison.report));

@@ -3,12 +3,12 @@
 # (pyatspi) on the session bus and X server of the test's own (on_xvfb.sh),
 # where the accessibility bus and its registry start on demand, with real
 # keys (xdotool): a frame named by the window's title, the header image's
-# name, the span box's value within its range; in the whole tree no object
-# without a name, no two of one role and name, none named as an object
-# above it; in the table, its rows and columns, the keyboard's row read
-# whole on entry and after each key, each row chosen or left as it happens,
-# the rows chosen, and "focused" only on what has the keyboard; a message
-# box's sign named.
+# name, the span box's value within its range; in the whole tree, walked in
+# the order the eye reads the window, no object without a name, no two of
+# one role and name, none named as an object above it; in the table, its
+# rows and columns, the keyboard's row read whole on entry and after each
+# key, each row chosen or left as it happens, the rows chosen, and
+# "focused" only on what has the keyboard; a message box's sign named.
 #
 # screen_reader.sh TEMPOLIFT X11_WINDOW_TOOL
 set -eu
@@ -62,8 +62,8 @@ Home -> table cell: Δ st -12, ratio 0.500000, pitch % -50.00%, BPM 64
   chosen: Δ st -12, ratio 0.500000, pitch % -50.00%, BPM 64
   left: Δ st +12, ratio 2.000000, pitch % +100.00%, BPM 256
 Tab -> push button: Copier le tableau
-focused: push button: Copier le tableau
 table: Décalages, 25×4, chosen rows: 0
+focused: push button: Copier le tableau
 alt+p -> spin button: Portée (± demi-tons)
 a -> (nothing)
 span: 0 0 48
