@@ -44,15 +44,16 @@ with open(table_file, encoding="utf-8") as report:
 # The rows of each copy, by their place in the table (0 is -12 semitones),
 # and the keys that make it in the window.
 # Alt+B puts the keyboard in "Base BPM", three Tabs on into the table; a
-# pause lets the menu open before the keys that choose in it.
+# pause lets the menu open before the keys that choose in it. The menu opens
+# on its first item that can be chosen, "Copier les lignes choisies" when
+# rows are chosen: Home chooses one before the menu's whole-table copy.
 TO_TABLE = ["alt+b", "Tab", "Tab", "Tab"]
 MENU = ["Menu", "pause"]
 COPIES = [
     ("Copier le tableau", list(range(25)), ["alt+t"], True),
     ("Ctrl+C", list(range(5)), TO_TABLE + ["Home"] + ["shift+Down"] * 4 + ["ctrl+c"], False),
-    ("the menu's chosen rows", list(range(21, 25)), TO_TABLE + ["End"] + ["shift+Up"] * 3 + MENU + ["Down", "Return"],
-     False),
-    ("the menu's Copier le tableau", list(range(25)), TO_TABLE + MENU + ["Down", "Down", "Return"], True),
+    ("the menu's chosen rows", list(range(21, 25)), TO_TABLE + ["End"] + ["shift+Up"] * 3 + MENU + ["Return"], False),
+    ("the menu's Copier le tableau", list(range(25)), TO_TABLE + ["Home"] + MENU + ["Down", "Return"], True),
 ]
 
 failures = []
