@@ -7,6 +7,7 @@
 
 #include "calc_error.hpp"
 #include "comparison_text.hpp"
+#include "formats.hpp"
 #include "number_reader.hpp"
 #include "semitones.hpp"
 #include "texts.hpp"
@@ -32,6 +33,26 @@ std::size_t white_space_length(std::string_view text, bool at_end)
         }
     }
     return 0;
+}
+
+// The dialog's field to put the keyboard in after the box: a tempo out of
+// range comes of the length more often than of the beats.
+Field field_at_fault(LoopFault fault)
+{
+    switch (fault) {
+    case LoopFault::sample_rate:
+        return Field::loop_rate;
+    case LoopFault::beats:
+    case LoopFault::bars:
+        return Field::loop_beats;
+    case LoopFault::beats_per_bar:
+        return Field::loop_beats_per_bar;
+    case LoopFault::seconds:
+    case LoopFault::samples:
+    case LoopFault::out_of_range:
+        break;
+    }
+    return Field::loop_length;
 }
 
 }  // namespace
@@ -88,9 +109,11 @@ TableRefill refill_table(std::string_view bpm_text, std::string_view span_text)
 }
 
 TempoComparison compare_tempos(std::string_view start_text, std::string_view target_text,
-                               std::string_view table_bpm_text)
+                               std::string_view table_bpm_text, std::optional<double> start_tempo)
 {
-    const auto start = positive_tempo(trimmed_field_text(start_text).empty() ? table_bpm_text : start_text);
+    const auto start =
+        start_tempo ? start_tempo
+                    : positive_tempo(trimmed_field_text(start_text).empty() ? table_bpm_text : start_text);
     const auto target = positive_tempo(target_text);
     if (!start || !target) {
         return {ComparisonOutcome::invalid, {}, message_name("invalid_pair"), start ? Field::target : Field::start};
@@ -102,6 +125,20 @@ TempoComparison compare_tempos(std::string_view start_text, std::string_view tar
         return {ComparisonOutcome::out_of_range};
     }
     return {ComparisonOutcome::done, window_comparison_text(*start, *target, details)};
+}
+
+LoopStart loop_start(const LoopFields& typed)
+{
+    LoopFields trimmed = typed;
+    for (std::string_view* text : {&trimmed.length, &trimmed.sample_rate, &trimmed.beats, &trimmed.beats_per_bar}) {
+        *text = trimmed_field_text(*text);
+    }
+    try {
+        const double tempo = loop_tempo(trimmed);
+        return {tempo, fmt_bpm(tempo)};
+    } catch (const LoopError& error) {
+        return {std::nullopt, {}, loop_fault_message(error.fault()), field_at_fault(error.fault())};
+    }
 }
 
 std::string stepped_span_text(std::string_view text, int steps)

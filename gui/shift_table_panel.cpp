@@ -39,7 +39,7 @@ ShiftTablePanel::ShiftTablePanel(QWidget* parent)
 
     QVBoxLayout* layout =
         lay_out_panel(this, {{text_named("bpm_label"), bpm_entry_, 0}, {text_named("span_label"), span_box_, 24}},
-                      calc_button_);
+                      {calc_button_});
     layout->addItem(
         new WholeLinesSlot(table_view_, [table = table_view_](int room) { return table->whole_rows_height(room); }));
     layout->setStretch(layout->count() - 1, 1);

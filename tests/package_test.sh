@@ -124,7 +124,7 @@ for page in "man1 NAME" "fr/man1 NOM"; do
     [ -z "$warnings" ] || fail "man warns about the manual page $1/tempolift.1.gz: $warnings"
     LC_ALL=C.UTF-8 MANWIDTH=80 man -E UTF-8 -l "$man_page" 2>/dev/null | col -b >"$work/page.txt"
     grep -qx "$2" "$work/page.txt" || fail "the manual page $1/tempolift.1.gz has no section $2"
-    for option in --table --delta --help --version; do
+    for option in --table --loop --delta --help --version; do
         grep -q -- "$option" "$work/page.txt" || fail "the manual page $1/tempolift.1.gz does not name $option"
     done
 done

@@ -8,7 +8,8 @@
 # one role and name, none named as an object above it; in the table, its
 # rows and columns, the keyboard's row read whole on entry and after each
 # key, each row chosen or left as it happens, the rows chosen, and
-# "focused" only on what has the keyboard; a message box's sign named.
+# "focused" only on what has the keyboard; a message box's sign named; the
+# loop's dialog, its fields and units.
 #
 # screen_reader.sh TEMPOLIFT X11_WINDOW_TOOL
 set -eu
@@ -40,6 +41,12 @@ keys alt+b 0 Return >/dev/null
 focused "push button: OK"
 read_window | grep -v "^span\|^image: Bannière\|^table\|^scroll bar" >>"$work/read.txt"
 keys Return >/dev/null
+# The loop's dialog, one key from the comparison panel: its fields and units by their names.
+xdotool mousemove --window "$(xdotool search --name "^$title\$" | head -1)" 310 20 click 1
+focused "text: Base BPM"
+keys alt+o Tab Right Tab Tab >>"$work/read.txt"
+read_window | grep -v "^span\|^image: Bannière\|^table\|^scroll bar" >>"$work/read.txt"
+keys Escape >/dev/null
 
 cat >"$work/expected.txt" <<TXT
 frame: $title
@@ -72,6 +79,14 @@ frame: $title
 alert: BPM invalide
 image: Erreur
 focused: push button: OK
+alt+o -> text: Durée
+Tab -> radio button: secondes
+Right -> radio button: échantillons
+Tab -> text: Fréquence (Hz)
+Tab -> text: Contient
+frame: $title
+dialog: Tempo d’une boucle
+focused: text: Contient
 TXT
 diff "$work/expected.txt" "$work/read.txt" >&2 || fail "the screen reader read otherwise"
 close_and_check "$tool" "$title"

@@ -9,6 +9,8 @@
 #   menu.png        the table's context menu, opened with the Menu key
 #   comparison.png  a 174 BPM track brought to 128: its table over 5 semitones
 #                   (every row in sight) and the settings that reach 128
+#   loop.png        the loop's dialog over it, with a break of 7.3 s that
+#                   holds 16 beats
 # The run fails when the window writes anything on standard error.
 set -eu
 exe=$1 tool=$2 out=$3
@@ -63,5 +65,15 @@ typed 128
 keys Tab Return
 shot comparison.png
 
+# A break of 7.3 s that holds 16 beats, from the loop's dialog (Alt+O):
+# its length, then past the units to the beats.
+keys alt+o
+"$tool" wait "Tempo d’une boucle" 10 >/dev/null || fail "no loop dialog"
+typed 7,3
+keys Tab Tab
+typed 16
+shot loop.png
+keys Return
+
 close_and_check "$tool" "$title"
-echo "screenshots in $out: window.png copied.png focus.png menu.png comparison.png"
+echo "screenshots in $out: window.png copied.png focus.png menu.png comparison.png loop.png"

@@ -1,12 +1,16 @@
 #include "window_fixture.hpp"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QMimeData>
 #include <QStyle>
 #include <QTimer>
 #include <algorithm>
+#include <functional>
+#include <set>
+#include <utility>
 
 #include "gui/shift_table_model.hpp"
 #include "gui/shift_table_panel.hpp"
@@ -104,6 +108,42 @@ void expect_clipboard_holds(const TableCopy& copy)
     EXPECT_EQ(data->text().toStdString(), copy.text);
     EXPECT_EQ(data->data("text/html").toStdString(), copy.html);
     EXPECT_EQ(data->data("application/x-gnumeric").toStdString(), copy.gnumeric);
+}
+
+QStringList accessibility_faults(QWidget* window)
+{
+    QStringList faults;
+    std::set<std::pair<QAccessible::Role, QString>> seen;
+    const std::function<void(QAccessibleInterface*, const QStringList&)> walk =
+        [&](QAccessibleInterface* node, const QStringList& above) {
+            const QString where = QStringLiteral(" under ") + above.join(QStringLiteral(" / "));
+            for (int place = 0; place < node->childCount(); ++place) {
+                QAccessibleInterface* child = node->child(place);
+                if (child == nullptr) {
+                    faults.append(QStringLiteral("no child %1").arg(place) + where);
+                    continue;
+                }
+                const QString name = child->text(QAccessible::Name);
+                const QString object = QStringLiteral("role %1 «%2»").arg(child->role()).arg(name);
+                if (child->parent() != node || node->indexOfChild(child) != place) {
+                    faults.append(object + QStringLiteral(" not found at its place") + where);
+                }
+                if (name.isEmpty()) {
+                    faults.append(object + where);
+                } else if (!seen.insert({child->role(), name}).second) {
+                    faults.append(object + QStringLiteral(" twice"));
+                } else if (above.contains(name)) {
+                    faults.append(object + QStringLiteral(" named as an object above it"));
+                }
+                walk(child, above + QStringList{name});
+            }
+        };
+    QAccessibleInterface* frame = QAccessible::queryAccessibleInterface(window);
+    if (frame == nullptr) {
+        return {QStringLiteral("no accessible window")};
+    }
+    walk(frame, {frame->text(QAccessible::Name)});
+    return faults;
 }
 
 void WindowTest::SetUp()
