@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "calc/decisions.hpp"
+#include "calc/table_clipboard.hpp"
 #include "calc/table_text.hpp"
 
 namespace {
@@ -75,14 +76,28 @@ double tempolift_loop_value()
     return loop_value;
 }
 
-void tempolift_chosen_rows(int first, int last)
+namespace {
+
+// Rows first to last (both included) of the table last shown, as far as it has them.
+std::span<const TableCells> shown_run(int first, int last)
 {
     const int rows = static_cast<int>(shown_rows.size());
     first = std::clamp(first, 0, rows);
     last = std::clamp(last, first - 1, rows - 1);
-    const auto chosen = std::span<const TableCells>(shown_rows).subspan(static_cast<std::size_t>(first),
-                                                                         static_cast<std::size_t>(last - first + 1));
-    answer = table_copy_text(chosen);
+    return std::span<const TableCells>(shown_rows).subspan(static_cast<std::size_t>(first),
+                                                           static_cast<std::size_t>(last - first + 1));
+}
+
+}  // namespace
+
+void tempolift_chosen_rows(int first, int last)
+{
+    answer = table_copy_text(shown_run(first, last));
+}
+
+void tempolift_chosen_rows_html(int first, int last)
+{
+    answer = table_copy_html(shown_run(first, last));
 }
 
 void tempolift_stepped_span(const char* span_text, int steps)

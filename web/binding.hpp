@@ -36,6 +36,10 @@ double tempolift_loop_value();
 // last shown, under the header line, as Ctrl+C in the table copies them.
 void tempolift_chosen_rows(int first, int last);
 
+// The text is the same copy as the HTML table the clipboard offers beside
+// it (text/html), whose number cells carry their values for spreadsheets.
+void tempolift_chosen_rows_html(int first, int last);
+
 // The text is what the span field shows after `steps` presses of its up
 // arrow (down for negative steps).
 void tempolift_stepped_span(const char* span_text, int steps);

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 
+#include "calc/table_clipboard.hpp"
 #include "gui/main_window.hpp"
 
 namespace tempolift::testing {
@@ -46,6 +47,10 @@ private:
 
 // The four texts of every row the table holds.
 QStringList table_rows(const MainWindow& window);
+
+// Checks that the clipboard holds this copy, in each of its formats and in
+// no other.
+void expect_clipboard_holds(const TableCopy& copy);
 
 // What keeps a screen reader from reading a window's tree: a screen reader
 // walks it down from the window, and announces the names above what gains

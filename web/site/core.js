@@ -51,9 +51,14 @@ function bindCore(module) {
         field: module.UTF8ToString(module._tempolift_field_at_fault()),
       };
     },
-    // The copy of the shown table's rows first to last, under its header line.
+    // The copy of the shown table's rows first to last, under its header
+    // line: as text, and as the HTML table spreadsheets paste as numbers.
     chosenRows: (first, last) => {
       module._tempolift_chosen_rows(first, last);
+      return text();
+    },
+    chosenRowsHtml: (first, last) => {
+      module._tempolift_chosen_rows_html(first, last);
       return text();
     },
     steppedSpan: (span, steps) => {

@@ -384,7 +384,8 @@ tableArea.addEventListener('keydown', event => {
     chooseAllRows();
   } else if (command && event.key.toLowerCase() === 'c') {
     if (chosen.first >= 0) {
-      writeClipboard(startedCore.chosenRows(chosen.first, chosen.last)).catch(showCopyFailure);
+      writeClipboard(startedCore.chosenRows(chosen.first, chosen.last),
+                     startedCore.chosenRowsHtml(chosen.first, chosen.last)).catch(showCopyFailure);
     }
   } else if (event.key in SIDEWAYS && !event.altKey && !command) {
     tableArea.scrollLeft += SIDEWAYS[event.key] * tableArea.clientWidth / 4;
@@ -424,24 +425,56 @@ function doCalcTable() {
   act(loaded => loaded.shiftTable(fields.bpm.value, fields.span.value), answer => showRows(answer.text, answer.baseRow));
 }
 
-async function writeClipboard(text) {
-  if (navigator.clipboard && window.isSecureContext) {
-    await navigator.clipboard.writeText(text);
+// A copy as the core writes it: the text, and beside it the HTML table
+// whose number cells carry their values, which spreadsheets paste as
+// numbers whatever their language. The copy command comes first: its event
+// hands both formats on as they are in every engine, where Firefox's
+// ClipboardItem drops the cells' values from the HTML. Where the command is
+// refused, ClipboardItem carries them (pages served over TLS, or from this
+// machine).
+async function writeClipboard(text, html) {
+  if (copiedByCommand(text, html)) {
     return;
   }
-  // Pages served without TLS have no clipboard API; the older command copies
-  // the selection of a field made for the purpose.
+  if (navigator.clipboard && window.isSecureContext && typeof ClipboardItem === 'function') {
+    await navigator.clipboard.write([new ClipboardItem({
+      'text/plain': new Blob([text], {type: 'text/plain'}),
+      'text/html': new Blob([html], {type: 'text/html'}),
+    })]);
+    return;
+  }
+  throw new DOMException(TEXTS.copy_command_failed, 'NotAllowedError');
+}
+
+// The copy command on the selection of a field made for the purpose, its
+// event answered with both formats; whether that event came.
+function copiedByCommand(text, html) {
   const holder = document.createElement('textarea');
   holder.value = text;
   holder.setAttribute('readonly', '');
   holder.className = 'hidden';
+  let filled = false;
+  const fill = event => {
+    event.clipboardData.setData('text/plain', text);
+    event.clipboardData.setData('text/html', html);
+    event.preventDefault();
+    filled = true;
+  };
+  const focused = document.activeElement;
+  document.addEventListener('copy', fill);
   document.body.appendChild(holder);
   holder.select();
-  const copied = document.execCommand('copy');
-  holder.remove();
-  if (!copied) {
-    throw new DOMException(TEXTS.copy_command_failed, 'NotAllowedError');
+  try {
+    filled = document.execCommand('copy') && filled;
+  } finally {
+    document.removeEventListener('copy', fill);
+    holder.remove();
+    // Selecting the field took the focus: it goes back where it was.
+    if (focused && focused.isConnected && document.activeElement !== focused) {
+      focused.focus({preventScroll: true});
+    }
   }
+  return filled;
 }
 
 // "Erreur copie" with its cause in the core's words, the browser's own
@@ -454,7 +487,7 @@ function showCopyFailure(error) {
 
 async function copyTable() {
   try {
-    await writeClipboard(shownTable);
+    await writeClipboard(shownTable, startedCore ? startedCore.chosenRowsHtml(0, shownRows.length - 1) : '');
   } catch (error) {
     showCopyFailure(error);
     return;

@@ -3,15 +3,16 @@
 // WebAssembly build's answers can be held against the native build's.
 //
 // A call is NUL-terminated fields: the function ("table", "comparison",
-// "step" or "loop") and its arguments, two for the first three, the second
-// of "step" being the steps in decimal (a comparison's start field is never
-// empty here), and six for "loop": the length, "seconds" or "samples", the
-// sample rate, the beats, "beats" or "bars", the beats per bar. An answer is
-// five NUL-terminated fields: 1 when the text replaces what is shown, or
-// when the loop has a tempo (0 otherwise, and for a step), the name of the
-// message box to show, the field at fault, the binding's text, and the base
-// row; for a loop, its exact tempo written to be read back whole (empty
-// when it has none).
+// "step", "html" or "loop") and its arguments, two for the first four, the
+// second of "step" being the steps in decimal, those of "html" the first and
+// the last row of the table last shown, in decimal (a comparison's start
+// field is never empty here), and six for "loop": the length, "seconds" or
+// "samples", the sample rate, the beats, "beats" or "bars", the beats per
+// bar. An answer is five NUL-terminated fields: 1 when the text replaces
+// what is shown, or when the loop has a tempo (0 otherwise, and for a step
+// or HTML), the name of the message box to show, the field at fault, the
+// binding's text, and the base row; for a loop, its exact tempo written to
+// be read back whole (empty when it has none).
 #include <charconv>
 #include <cstdio>
 #include <iostream>
@@ -53,6 +54,8 @@ int main()
             replaces = tempolift_comparison(first.c_str(), second.c_str(), "", std::numeric_limits<double>::quiet_NaN());
         } else if (function == "step") {
             tempolift_stepped_span(first.c_str(), std::stoi(second));
+        } else if (function == "html") {
+            tempolift_chosen_rows_html(std::stoi(first), std::stoi(second));
         } else if (function == "loop") {
             const std::string rate = field(std::cin);
             const std::string beats = field(std::cin);

@@ -110,6 +110,8 @@ function webAnswer([func, first, second, ...loop]) {
       return core.shiftTable(first, second);
     case 'comparison':
       return core.comparison(first, second, '');
+    case 'html':
+      return {replaces: false, text: core.chosenRowsHtml(Number(first), Number(second))};
     case 'loop': {
       const [rate, beats, beatsUnit, beatsPerBar] = loop;
       const answer = core.loopTempo({length: first, rate, beats, beatsPerBar, inSamples: second === 'samples',
@@ -128,7 +130,6 @@ function sameLoopDetail(web, nativeLast) {
 }
 
 // Reports the first few differences and counts them all. The message and
-// Reports the first few differences and counts them all. The message and
 // the field at fault are the answers of tables, comparisons and loops
 // alone, the base row of tables alone; a loop's last field is its tempo.
 function assertSameAnswers(calls) {
@@ -137,8 +138,9 @@ function assertSameAnswers(calls) {
   calls.forEach((call, index) => {
     const web = webAnswer(call);
     const expected = native[index];
+    const decides = ['table', 'comparison', 'loop'].includes(call[0]);
     if (web.replaces !== expected.replaces || web.text !== expected.text ||
-        (call[0] !== 'step' && (web.message !== expected.message || web.field !== expected.field)) ||
+        (decides && (web.message !== expected.message || web.field !== expected.field)) ||
         (call[0] === 'table' && web.baseRow !== expected.baseRow) ||
         (call[0] === 'loop' && !sameLoopDetail(web, expected.last))) {
       differences.push({call, web, native: expected});
@@ -147,10 +149,13 @@ function assertSameAnswers(calls) {
   assert.deepEqual(differences.slice(0, 5), [], `${differences.length} of ${calls.length} calls differ`);
 }
 
-test('random tables, comparisons and span steps: the same texts from both builds', () => {
+test('random tables with the HTML of their rows, comparisons and span steps: the same texts from both builds', () => {
   const calls = [];
   for (let i = 0; i < 2000; ++i) {
     calls.push(['table', tempoText(), spanText()]);
+    // The HTML of a run of the table then shown, whatever it holds.
+    const first = below(60) - 5;
+    calls.push(['html', String(first), String(first + below(60) - 5)]);
   }
   for (let i = 0; i < 4000; ++i) {
     calls.push(['comparison', tempoText(), tempoText()]);
@@ -176,10 +181,11 @@ test('random loops: the same tempo, texts and field at fault from both builds', 
   assertSameAnswers(calls);
 });
 
-test('the largest tables, whose tempos show every bit of each ratio: the same texts', () => {
+test('the largest tables, whose tempos show every bit of each ratio: the same texts, and HTML', () => {
   // 24575 rows each: every shift the table can compute, from bases whose
   // products with the ratios are exact.
   assertSameAnswers([...POWERS_OF_TWO, '1', '1e-300'].map(base => ['table', base, '12287']));
+  assertSameAnswers([['table', POWERS_OF_TWO[0], '12287'], ['html', '0', '24574']]);
 });
 
 // --- The native program ---------------------------------------------------

@@ -106,6 +106,22 @@ def native_report(start, target):
     return native(("comparison", start, target))[0][3]
 
 
+def native_html(bpm, span, first, last):
+    """The HTML the core writes beside the text for rows first to last of a table."""
+    return native(("table", bpm, span), ("html", str(first), str(last)))[1][2]
+
+
+def table_cells(html):
+    """The cells of an HTML table as a spreadsheet reads them: each row's (tag,
+    text, the values LibreOffice and Excel read), whatever else a browser's
+    own reading of the markup put around them."""
+    rows = []
+    for row in re.findall(r"<tr>(.*?)</tr>", html, re.S):
+        rows.append([(tag, text, re.findall(r'(sdval|sdnum|x:num)="([^"]*)"', attributes))
+                     for tag, attributes, text in re.findall(r"<(td|th)([^>]*)>([^<]*)</\1>", row)])
+    return rows
+
+
 def command_line(*args):
     """What the program prints for these arguments, without a display."""
     environment = {key: value for key, value in os.environ.items() if key not in ("DISPLAY", "WAYLAND_DISPLAY")}
@@ -182,26 +198,32 @@ class BrowserTest(unittest.TestCase):
         self.keys(key)
         self.wait_for(lambda: self.dialog() is None, "the dialog's closing")
 
-    def clipboard(self):
-        """The clipboard's text, as the page put it there. WebKit lets a
-        page read it only in answer to a click: there a button put on top
-        for the purpose is clicked, then taken away, the focus given back."""
+    def clipboard(self, read="navigator.clipboard.readText()"):
+        """The clipboard's text, as the page put it there, or what the
+        promise `read` gives. WebKit lets a page read it only in answer to a
+        click: there a button put on top for the purpose is clicked, then
+        taken away, the focus given back."""
         if ENGINE != "webkit":
             return self.browser.execute_async_script(
-                "const done = arguments[0]; navigator.clipboard.readText().then(done, error => done('failed: ' + error))")
-        self.script("""
+                f"const done = arguments[0]; {read}.then(done, error => done('failed: ' + error))")
+        self.script(f"""
             const button = document.createElement('button');
             button.id = 'read-clipboard';
             button.style = 'position: fixed; top: 0; left: 0; width: 40px; height: 40px';
             const focused = document.activeElement;
-            button.addEventListener('click', () => navigator.clipboard.readText()
+            button.addEventListener('click', () => {read}
               .then(text => text, error => 'failed: ' + error)
-              .then(text => { window.clipboardText = text; button.remove(); focused.focus(); }));
+              .then(text => {{ window.clipboardText = text; button.remove(); focused.focus(); }}));
             window.clipboardText = null;
             document.body.append(button);""")
         self.element("read-clipboard").click()
         self.wait_for(lambda: self.script("return window.clipboardText") is not None, "the clipboard read")
         return self.script("return window.clipboardText")
+
+    def clipboard_html(self):
+        """The HTML the page put on the clipboard beside the text."""
+        return self.clipboard("navigator.clipboard.read().then(items => items.find(item => item.types.includes('text/html')))"
+                              ".then(item => item ? item.getType('text/html').then(blob => blob.text()) : 'no text/html')")
 
     def chosen_rows(self):
         """The shifts of the rows chosen in the table."""
@@ -457,6 +479,22 @@ class PageTest(BrowserTest):
         clipboard = self.clipboard()
         self.assertEqual(clipboard, native_table("174", "5"))
         self.assertEqual(clipboard.count("\n"), 11)
+        # Beside it the core's HTML table, each number cell with its value.
+        copied = table_cells(self.clipboard_html())
+        self.assertEqual(copied, table_cells(native_html("174", "5", 0, 10)))
+        self.assertEqual(len(copied), 12)
+        self.assertEqual(copied[1][2], ("td", "-25.08%", [("sdval", "-0.2508"), ("sdnum", "1033;1033;0.00%"),
+                                                           ("x:num", "-0.2508")]))
+
+    def test_copy_without_the_command(self):
+        # Where the copy command is refused, the clipboard's API carries the
+        # text and the HTML table beside it.
+        self.script("document.execCommand = () => false")
+        self.element("copy").click()
+        self.close_dialog()
+        self.assertEqual(self.clipboard(), native_table("128", "12"))
+        cells = [[(tag, text) for tag, text, _ in row] for row in table_cells(self.clipboard_html())]
+        self.assertEqual(cells, [[(tag, text) for tag, text, _ in row] for row in table_cells(native_html("128", "12", 0, 24))])
 
     def test_table_keys(self):
         # As in the window: the keyboard chooses rows, Ctrl+C copies them
@@ -470,6 +508,7 @@ class PageTest(BrowserTest):
         self.assertEqual(self.chosen_rows(), ["-12", "-11"])
         self.chord(Keys.CONTROL, "c")
         self.wait_for(lambda: self.clipboard() == "\n".join([header] + rows[:2]), "the two rows on the clipboard")
+        self.assertEqual(table_cells(self.clipboard_html()), table_cells(native_html("128", "12", 0, 1)))
         self.assertIsNone(self.dialog())
         self.keys(Keys.END)
         self.assertEqual(self.chosen_rows(), ["+12"])
@@ -554,6 +593,7 @@ class PageTest(BrowserTest):
         self.wait_for(lambda: self.dialog() is not None, "the dialog")
         self.close_dialog()
         self.assertEqual(self.clipboard(), native_table("128", "12287"))
+        self.assertEqual(len(table_cells(self.clipboard_html())), 24576)
 
     def test_keyboard_alone(self):
         order = []
@@ -1356,8 +1396,9 @@ class SlowStartTest(BrowserTest):
         self.wait_for(lambda: self.script(READY), "the page working")
         self.assertEqual(self.shown_table(), native_table("128", "12"))
         self.assertEqual(self.script("return dialogsOpened"), 0)
-        # The table the build wrote is the page's own again: the copy takes it.
-        self.script("navigator.clipboard.writeText = text => { window.copied = text; return Promise.resolve(); }")
+        # The table the build wrote is the page's own again: the copy takes
+        # it (read from the copy's event once the page has filled it in).
+        self.script("window.addEventListener('copy', event => { window.copied = event.clipboardData.getData('text/plain'); })")
         self.element("copy").click()
         self.close_dialog()
         self.assertEqual(self.script("return window.copied"), native_table("128", "12"))
@@ -1375,8 +1416,9 @@ class SlowStartTest(BrowserTest):
         self.open_slowly()
         self.server.release("tempolift_core.wasm")
         self.wait_for(lambda: self.script(READY), "the core")
-        # As the browser refuses when the page may not write the clipboard.
-        self.script("navigator.clipboard.writeText = () => "
+        # As the browser refuses when the page may not write the clipboard:
+        # the copy command in vain, then the clipboard's API rejected.
+        self.script("document.execCommand = () => false; navigator.clipboard.write = () => "
                     "Promise.reject(new DOMException('Write permission denied.', 'NotAllowedError'))")
         self.element("copy").click()
         self.wait_for(lambda: self.dialog() is not None, "the dialog")
