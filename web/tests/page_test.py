@@ -108,7 +108,7 @@ def native_report(start, target):
 
 def native_html(bpm, span, first, last):
     """The HTML the core writes beside the text for rows first to last of a table."""
-    return native(("table", bpm, span), ("html", str(first), str(last)))[1][2]
+    return native(("table", bpm, span), ("html", str(first), str(last)))[1][3]
 
 
 def table_cells(html):
