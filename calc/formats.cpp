@@ -105,6 +105,22 @@ std::string fmt_signed_int(std::int64_t value)
     return text_of(append_signed_int, value);
 }
 
+std::string fmt_signed_hex(std::int64_t value)
+{
+    // The magnitude unsigned, which the most negative value has too.
+    const std::uint64_t magnitude = value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+    std::array<char, 16> digits;
+    const auto result = std::to_chars(digits.data(), digits.data() + digits.size(), magnitude, 16);
+    std::string text(value < 0 ? "-" : "+");
+    if (result.ptr - digits.data() < 2) {
+        text += '0';
+    }
+    for (const char* digit = digits.data(); digit != result.ptr; ++digit) {
+        text += static_cast<char>(*digit >= 'a' ? *digit - 'a' + 'A' : *digit);
+    }
+    return text;
+}
+
 void append_n(std::string& text, std::int64_t n)
 {
     if (n == 0) {

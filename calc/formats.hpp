@@ -19,6 +19,10 @@ std::string fmt_signed_fixed(double value, int decimals);
 // An integer with a sign before every value, zero included ("+0").
 std::string fmt_signed_int(std::int64_t value);
 
+// An integer's sign as fmt_signed_int writes it, then its magnitude in at
+// least two upper-case hexadecimal digits ("+0B", "-10", "+00").
+std::string fmt_signed_hex(std::int64_t value);
+
 // A semitone count: "0" for zero, otherwise signed ("+1", "-1").
 std::string fmt_n(std::int64_t n);
 
