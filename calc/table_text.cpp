@@ -9,7 +9,7 @@ TableCells fmt_shift_row(const ShiftRow& row)
     return {fmt_n(row.n), fmt_ratio(row.ratio), fmt_pct(row.pct), fmt_bpm(row.bpm)};
 }
 
-void append_tab_separated(std::string& text, const TableCells& cells)
+void append_tab_separated(std::string& text, std::span<const std::string> cells)
 {
     text += cells[0];
     for (std::size_t i = 1; i < cells.size(); ++i) {

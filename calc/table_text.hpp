@@ -18,9 +18,9 @@ inline constexpr std::string_view table_header_line = "semitones\tratio\tpitch%\
 using TableCells = std::array<std::string, 4>;
 TableCells fmt_shift_row(const ShiftRow& row);
 
-// Appends the cells of a row joined by tabs, as the terminal report and the
-// clipboard copy write them; no line feed.
-void append_tab_separated(std::string& text, const TableCells& cells);
+// Appends the cells of a row joined by tabs, as the terminal reports and the
+// clipboard copies write them; no line feed.
+void append_tab_separated(std::string& text, std::span<const std::string> cells);
 
 // Rows of a shown table as the clipboard takes them: the header line, then
 // each row's cells tab-separated, lines joined by line feeds with none after
