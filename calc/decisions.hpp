@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "instrument_text.hpp"
 #include "table_text.hpp"
 
 namespace tempolift {
@@ -74,6 +75,23 @@ struct TempoComparison {
 // compares from the table's tempo as typed in "Base BPM".
 TempoComparison compare_tempos(std::string_view start_text, std::string_view target_text,
                                std::string_view table_bpm_text);
+
+// "Instruments…": every instrument's setting for the comparison of the
+// typed start and target tempos, read as compare_tempos reads them. The
+// report is not made (the panel's stays as it is); outcome, message and
+// at_fault are compare_tempos's.
+struct InstrumentComparison {
+    ComparisonOutcome outcome;
+    std::string heading{};                // what the view says above its rows
+    std::vector<InstrumentCells> rows{};  // one for each instrument, in the list's order
+    std::string_view message{};
+    Field at_fault = Field::none;
+
+    bool shows_instruments() const { return outcome == ComparisonOutcome::done; }
+};
+
+InstrumentComparison compare_on_instruments(std::string_view start_text, std::string_view target_text,
+                                            std::string_view table_bpm_text);
 
 // --- The span field's arrows ---------------------------------------------------
 

@@ -92,37 +92,72 @@ TEST(RefillTable, FillsRefusesOrEmptiesTheTable)
     EXPECT_EQ(table.rows.back(), (TableCells{"+12", "2.000000", "+100.00%", "256"}));
 }
 
+// What "Calculer Δ" and "Instruments…" decide alike from the comparison's
+// fields: each compares, refuses or keeps what is shown.
+struct ComparisonCase {
+    const char* start;
+    const char* target;
+    const char* table_bpm;
+    ComparisonOutcome outcome;
+    const char* tempos;  // the tempos compared, as the reports write them
+    Field at_fault;
+};
+const ComparisonCase comparison_cases[] = {
+    {"128", "170", "", ComparisonOutcome::done, "128 170", Field::none},
+    {" 12,5\t", "170,5", "", ComparisonOutcome::done, "12.50 170.50", Field::none},
+    // An empty start field compares from the table's tempo, as typed.
+    {"", "170", " 140 ", ComparisonOutcome::done, "140 170", Field::none},
+    {"\u3000 ", "170", "140", ComparisonOutcome::done, "140 170", Field::none},
+    {"", "170", "abc", ComparisonOutcome::invalid, nullptr, Field::start},
+    // The first field at fault.
+    {"x", "170", "128", ComparisonOutcome::invalid, nullptr, Field::start},
+    {"x", "0", "128", ComparisonOutcome::invalid, nullptr, Field::start},
+    {"128", "", "128", ComparisonOutcome::invalid, nullptr, Field::target},
+    {"128", "-5", "128", ComparisonOutcome::invalid, nullptr, Field::target},
+    {"1e-300", "1e300", "", ComparisonOutcome::out_of_range, nullptr, Field::none},
+};
+
+// "%1 %2" of a case's tempos in place of the text's %1 and %2.
+std::string with_tempos(std::string text, const char* tempos)
+{
+    const std::string both(tempos);
+    text.replace(text.find("%1"), 2, both.substr(0, both.find(' ')));
+    text.replace(text.find("%2"), 2, both.substr(both.find(' ') + 1));
+    return text;
+}
+
 TEST(CompareTempos, ComparesRefusesOrKeepsTheReport)
 {
-    const struct {
-        const char* start;
-        const char* target;
-        const char* table_bpm;
-        ComparisonOutcome outcome;
-        const char* first_line;
-        Field at_fault;
-    } cases[] = {
-        {"128", "170", "", ComparisonOutcome::done, "BPM départ : 128   →   BPM cible : 170", Field::none},
-        {" 12,5\t", "170,5", "", ComparisonOutcome::done, "BPM départ : 12.50   →   BPM cible : 170.50", Field::none},
-        // An empty start field compares from the table's tempo, as typed.
-        {"", "170", " 140 ", ComparisonOutcome::done, "BPM départ : 140   →   BPM cible : 170", Field::none},
-        {"\u3000 ", "170", "140", ComparisonOutcome::done, "BPM départ : 140   →   BPM cible : 170", Field::none},
-        {"", "170", "abc", ComparisonOutcome::invalid, nullptr, Field::start},
-        // The first field at fault.
-        {"x", "170", "128", ComparisonOutcome::invalid, nullptr, Field::start},
-        {"x", "0", "128", ComparisonOutcome::invalid, nullptr, Field::start},
-        {"128", "", "128", ComparisonOutcome::invalid, nullptr, Field::target},
-        {"128", "-5", "128", ComparisonOutcome::invalid, nullptr, Field::target},
-        {"1e-300", "1e300", "", ComparisonOutcome::out_of_range, nullptr, Field::none},
-    };
-    for (const auto& c : cases) {
+    for (const ComparisonCase& c : comparison_cases) {
         const TempoComparison comparison = compare_tempos(c.start, c.target, c.table_bpm);
         SCOPED_TRACE(::testing::Message() << '"' << c.start << "\" to \"" << c.target << '"');
         EXPECT_EQ(comparison.outcome, c.outcome);
-        EXPECT_EQ(comparison.report.substr(0, comparison.report.find('\n')), c.first_line != nullptr ? c.first_line : "");
+        EXPECT_EQ(comparison.report.substr(0, comparison.report.find('\n')),
+                  c.tempos != nullptr ? with_tempos("BPM départ : %1   →   BPM cible : %2", c.tempos) : "");
         EXPECT_EQ(comparison.message, c.outcome == ComparisonOutcome::invalid ? "invalid_pair" : "");
         EXPECT_EQ(comparison.at_fault, c.at_fault);
     }
+}
+
+TEST(CompareOnInstruments, DecidesAsTheComparisonAndGivesEveryInstrumentsRow)
+{
+    for (const ComparisonCase& c : comparison_cases) {
+        const InstrumentComparison answer = compare_on_instruments(c.start, c.target, c.table_bpm);
+        SCOPED_TRACE(::testing::Message() << '"' << c.start << "\" to \"" << c.target << '"');
+        EXPECT_EQ(answer.outcome, c.outcome);
+        EXPECT_EQ(answer.shows_instruments(), c.outcome == ComparisonOutcome::done);
+        EXPECT_EQ(answer.message, c.outcome == ComparisonOutcome::invalid ? "invalid_pair" : "");
+        EXPECT_EQ(answer.at_fault, c.at_fault);
+        EXPECT_EQ(answer.heading,
+                  c.tempos != nullptr
+                      ? with_tempos("De %1 à %2 BPM, le réglage le plus proche sur chaque instrument :", c.tempos)
+                      : "");
+        EXPECT_EQ(answer.rows.size(), c.outcome == ComparisonOutcome::done ? std::size(instruments) : 0);
+    }
+    const InstrumentComparison answer = compare_on_instruments("", "170", "128");
+    ASSERT_EQ(answer.rows.size(), std::size(instruments));
+    EXPECT_EQ(answer.rows.front(), (InstrumentCells{"Renoise (Transpose, FineTune)", "-120..+120", "1/128", "-127..+127",
+                                                    "+5", "-11", "170.01", "+0.01", "+0.14", ""}));
 }
 
 TEST(SteppedSpanText, StepsFromTheShownValueIntoTheArrowsRange)
