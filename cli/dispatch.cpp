@@ -12,6 +12,7 @@ namespace tempolift {
 namespace {
 
 constexpr std::string_view kDelta = "--delta";
+constexpr std::string_view kInstruments = "--instruments";
 
 // The conventional options count only as the whole argument list; anywhere
 // else "-h" or "--version" is an argument like any other and the rules decide.
@@ -37,6 +38,18 @@ std::optional<Report> attempt(MakeReport make_report)
     } catch (const CalcError&) {
         return std::nullopt;
     }
+}
+
+// The table of instruments, asked for by the first argument followed by the
+// two tempos. No argument list that starts so is read by the rules as a
+// report (its first argument is no number), so this adds an answer and
+// changes none.
+std::optional<Report> instruments_report(std::span<const std::string_view> args)
+{
+    if (args.size() != 3 || args[0] != kInstruments) {
+        return std::nullopt;
+    }
+    return attempt([&] { return whole_text(run_cli_instruments(parse_decimal(args[1]), parse_decimal(args[2]))); });
 }
 
 // Rule 1: the reports of a machine that cannot show the window.
@@ -72,6 +85,9 @@ Outcome dispatch(std::span<const std::string_view> args, const std::function<boo
 {
     if (auto text = option_text(args)) {
         return {false, std::move(*text)};
+    }
+    if (auto report = instruments_report(args)) {
+        return {false, std::move(*report)};
     }
 
     std::optional<bool> toolkit;

@@ -15,9 +15,10 @@ struct Outcome {
 };
 
 // Answers an argument list that is exactly "--help", "-h" or "--version" with
-// its text. Otherwise applies the three rules in order: text reports without a
-// window, the comparison whenever an argument is "--delta", then usage text or
-// window.
+// its text, and "--instruments" followed by two tempos with the table of
+// instruments. Otherwise (or when those tempos cannot be compared) applies
+// the three rules in order: text reports without a window, the comparison
+// whenever an argument is "--delta", then usage text or window.
 // A rule whose argument cannot be read or whose calculation fails passes to the
 // next one. toolkit_available is asked at most once, and only when the outcome
 // depends on it.

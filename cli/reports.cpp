@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "calc/comparison_text.hpp"
+#include "calc/instrument_text.hpp"
 #include "calc/semitones.hpp"
 #include "calc/table_text.hpp"
 
@@ -45,6 +46,11 @@ std::string run_cli_delta(double bpm_base, double bpm_target)
     return terminal_comparison_text(bpm_base, bpm_target, delta_details(bpm_base, bpm_target));
 }
 
+std::string run_cli_instruments(double bpm_base, double bpm_target)
+{
+    return instrument_table_text(instrument_rows(bpm_base, bpm_target)) + '\n';
+}
+
 Report whole_text(std::string text)
 {
     return [text = std::move(text)](const TextSink& sink) { sink(text); };
@@ -76,11 +82,17 @@ std::string help_text()
            "Un demi-ton multiplie la vitesse, et avec elle le tempo, par 2^(1/12).\n"
            "\n"
            + calls +
+           "Instruments: tempolift --instruments <BPM_base> <BPM_cible>\n"
            "\n"
            "Avec un affichage, tempolift ouvre sa fenêtre ; sans affichage, il écrit à la\n"
            "place la table des décalages de −portée à +portée demi-tons (12 par défaut) en\n"
            "texte tabulé. La comparaison de deux tempos s’écrit toujours en texte. Les\n"
            "nombres se lisent avec une virgule ou un point décimal.\n"
+           "\n"
+           "--instruments, en premier argument, écrit toujours en texte tabulé le réglage\n"
+           "le plus proche de la cible sur chaque instrument de sa liste (programmes,\n"
+           "appareils, formats de trackers) : transpose et fine dans leurs plages, le\n"
+           "tempo obtenu et son écart à la cible, en BPM et en cents.\n"
            "\n"
            "Exemples :\n"
            "$ tempolift 128 1\n"
@@ -91,7 +103,9 @@ std::string help_text()
            "\n"
            "Options :\n"
            "  -h, --help   affiche cette aide\n"
-           "  --version    affiche la version\n";
+           "  --version    affiche la version\n"
+           "  --instruments <BPM_base> <BPM_cible>\n"
+           "               affiche le réglage de chaque instrument\n";
 }
 
 std::string version_text()
