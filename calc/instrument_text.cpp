@@ -24,16 +24,18 @@ std::string fmt_transpose_range(const Instrument& instrument)
     return fmt_signed_int(instrument.transpose.lowest) + ".." + fmt_signed_int(instrument.transpose.highest);
 }
 
-std::string note(const Instrument& instrument, Reach reach)
+// Why the setting is not the nearest transpose and fine value, if it is not.
+std::string_view note(Reach reach)
 {
-    std::string text(reach == Reach::out_of_reach     ? text_named("out_of_reach")
-                     : reach == Reach::transpose_held ? text_named("transpose_held")
-                                                      : "");
-    if (!instrument.caveat.empty()) {
-        text += text.empty() ? "" : " ";
-        text += instrument.caveat;
+    switch (reach) {
+    case Reach::transpose_held:
+        return text_named("transpose_held");
+    case Reach::out_of_reach:
+        return text_named("out_of_reach");
+    case Reach::within:
+        break;
     }
-    return text;
+    return {};
 }
 
 // "%1" and "%2" of text replaced by the two parts.
@@ -59,7 +61,7 @@ InstrumentCells fmt_instrument_row(const Instrument& instrument, const Instrumen
             fmt_bpm(setting.bpm),
             fmt_signed_fixed(setting.bpm_off, 2),
             fmt_signed_fixed(setting.cents_off, 2),
-            note(instrument, setting.reach)};
+            std::string(note(setting.reach))};
 }
 
 std::vector<InstrumentCells> instrument_rows(double bpm_start, double bpm_target)

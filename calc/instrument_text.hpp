@@ -34,8 +34,7 @@ inline constexpr std::array<std::string_view, 10> instrument_headings = {
 // The instrument's name and ranges, then its setting: the transpose, the
 // fine value as the instrument writes it, the tempo it gives, how far that
 // lies from the target in BPM and in cents, and in French why the setting
-// is not the nearest transpose and fine value, if it is not (then the
-// instrument's caveat, if it has one).
+// is not the nearest transpose and fine value, if it is not.
 InstrumentCells fmt_instrument_row(const Instrument& instrument, const InstrumentSetting& setting);
 
 // Every instrument's row for the comparison of start with target, in the

@@ -19,12 +19,12 @@ constexpr bool one_line_of_text(std::string_view text)
 // a fine range that holds the remainder of the nearest transpose, from
 // minus to plus half a semitone (ties to even make either half a fine step
 // more: 1/2 with 8 steps is +4, never +5); a transpose range of its own
-// exactly where there is a parameter; texts that a tab-separated line can
+// exactly where there is a parameter; a name that a tab-separated line can
 // hold.
 constexpr bool well_formed(const Instrument& instrument)
 {
     const std::int64_t half = (instrument.fine_steps + 1) / 2;
-    return !instrument.name.empty() && one_line_of_text(instrument.name) && one_line_of_text(instrument.caveat) &&
+    return !instrument.name.empty() && one_line_of_text(instrument.name) &&
            !instrument.source.empty() && instrument.fine_steps > 0 && holds(instrument.fine, -half) &&
            holds(instrument.fine, half) && holds(instrument.transpose, 0) &&
            (instrument.transpose_by == TransposeBy::parameter) ==

@@ -42,7 +42,6 @@ struct Instrument {
     std::int64_t fine_steps;  // the fine step is 1 / fine_steps semitone: 100 for cents
     SettingRange fine;
     FineWriting fine_writing;
-    std::string_view caveat;  // in French, what the tempo shown leaves out; empty for none
     std::string_view source;  // where the facts above come from
 };
 
@@ -54,30 +53,30 @@ struct Instrument {
 // too, with what they leave open.
 inline constexpr Instrument instruments[] = {
     {"Renoise (Transpose, FineTune)", TransposeBy::parameter, {-120, 120}, 128, {-127, 127},
-     FineWriting::signed_decimal, "",
+     FineWriting::signed_decimal,
      "Renoise's Lua API definitions, library/renoise/song/instrument/sample.lua: transpose -120..120, "
      "fine_tune -127..127; the step is not stated there, 1/128 as the comparison report has it"},
-    {"Ableton Live, clip audio (Transpose, Detune)", TransposeBy::parameter, {-48, 48}, 100, {-50, 50},
-     FineWriting::signed_decimal, "",
+    {"Ableton Live, clip (Transpose, Detune)", TransposeBy::parameter, {-48, 48}, 100, {-50, 50},
+     FineWriting::signed_decimal,
      "Live's manual: Detune of +-50 cents (its Sampler); the clip's +-48 and +-50 ranges from third-party Live "
      "API tools"},
     {"FastTracker 2 / XM (note, finetune)", TransposeBy::note_played, any_transpose, 128, {-128, 127},
-     FineWriting::signed_decimal, "",
+     FineWriting::signed_decimal,
      "OpenMPT, ModSample::TransposeToFrequency: frequency = 8363 * 2^((relative note * 128 + finetune) / 1536); "
      "libxmp's and MikMod's headers: finetune -128..127"},
     {"ProTracker MOD (note, finetune)", TransposeBy::note_played, any_transpose, 8, {-8, 7},
-     FineWriting::signed_decimal, "Périodes arrondies par le format : la hauteur réelle peut différer un peu.",
+     FineWriting::signed_decimal,
      "tracker documentation: finetune a nibble in two's complement, -8..+7, in eighths of a semitone; the "
      "periods are rounded in the format's tables"},
     {"Elektron Analog Rytm (TUN, FIN)", TransposeBy::parameter, {-24, 24}, 64, {-64, 63},
-     FineWriting::signed_decimal, "",
+     FineWriting::signed_decimal,
      "the instrument's manual as its users quote it: \"TUN ... Range (-24-+24)\", \"FIN ... The whole range "
      "(-64-+63) spans one semitone down and one semitone up\""},
-    {"Akai MPC (Semi, Fine)", TransposeBy::parameter, {-36, 36}, 100, {-99, 99}, FineWriting::signed_decimal, "",
+    {"Akai MPC (Semi, Fine)", TransposeBy::parameter, {-36, 36}, 100, {-99, 99}, FineWriting::signed_decimal,
      "MPC user guide (Live, One, X), program edit: Semi +-36, Fine +-99"},
     {"SFZ (transpose, tune)", TransposeBy::parameter, {-127, 127}, 100, {-100, 100}, FineWriting::signed_decimal,
-     "", "SFZ format documentation: the transpose and tune opcodes"},
-    {"Cents (la plupart des DAW)", TransposeBy::any, any_transpose, 100, {-50, 50}, FineWriting::signed_decimal, "",
+     "SFZ format documentation: the transpose and tune opcodes"},
+    {"Cents (la plupart des DAW)", TransposeBy::any, any_transpose, 100, {-50, 50}, FineWriting::signed_decimal,
      "the definition of the cent: 1/100 semitone, -50..+50 after the nearest transpose"},
 };
 

@@ -46,7 +46,7 @@ inline constexpr NamedText texts[] = {
     // The instruments' settings for the comparison: the button that shows
     // them, the view's title, table and headings, and the words of its rows
     // (the command line's table of instruments has these too).
-    {"show_instruments", "I&nstruments…"},
+    {"show_instruments", "I&nstruments"},
     {"instruments_title", "Réglages par instrument"},
     {"instruments_heading", "De %1 à %2 BPM, le réglage le plus proche sur chaque instrument :"},
     {"instrument_table_name", "Instruments"},
@@ -62,8 +62,9 @@ inline constexpr NamedText texts[] = {
     {"note_heading", "Remarque"},
     {"transpose_by_note", "note jouée"},
     {"transpose_any", "sans limite"},
-    {"transpose_held", "Au-delà de la plage du transpose : le réglage fin fait le reste."},
-    {"out_of_reach", "Hors de portée de l’instrument : le réglage le plus proche."},
+    {"transpose_held", "Transpose au bout de sa plage, le fine fait le reste."},
+    {"out_of_reach", "Hors de portée : le réglage le plus proche."},
+    {"no_note", "aucune"},  // what screen readers hear of an empty remark
     {"close", "&Fermer"},
 
     // The window: failures of its handlers, the header image, the table's

@@ -285,10 +285,9 @@ TEST(InstrumentSettings, AllOrAFailureAsTheComparison)
     EXPECT_EQ(instrument_settings(-128, -170).size(), std::size(instruments));
 }
 
-// A record of the tests' own: a fine value written in hexadecimal, and a caveat.
+// A record of the tests' own, whose fine value is written in hexadecimal.
 constexpr Instrument hexadecimal_tracker{
-    "Tracker", TransposeBy::parameter, {-12, 12}, 16, {-128, 127}, FineWriting::hexadecimal,
-    "Une réserve.", "the tests"};
+    "Tracker", TransposeBy::parameter, {-12, 12}, 16, {-128, 127}, FineWriting::hexadecimal, "the tests"};
 
 TEST(InstrumentRow, TheCellsOfASettingAsTheInstrumentWritesThem)
 {
@@ -297,14 +296,14 @@ TEST(InstrumentRow, TheCellsOfASettingAsTheInstrumentWritesThem)
         InstrumentCells cells;
     } cases[] = {
         {{5, -11, 170.0134657998, 0.0134657998, 0.1371266, Reach::within},
-         {"Tracker", "-12..+12", "1/16", "-80..+7F", "+5", "-0B", "170.01", "+0.01", "+0.14", "Une réserve."}},
+         {"Tracker", "-12..+12", "1/16", "-80..+7F", "+5", "-0B", "170.01", "+0.01", "+0.14", ""}},
         {{12, 127, 1e22, 1e21, -25000.5, Reach::out_of_reach},
          {"Tracker", "-12..+12", "1/16", "-80..+7F", "+12", "+7F", "1" + std::string(22, '0'),
           "+1" + std::string(21, '0') + ".00", "-25000.50",
-          "Hors de portée de l’instrument : le réglage le plus proche. Une réserve."}},
+          "Hors de portée : le réglage le plus proche."}},
         {{-12, 0, 0.5, -0.25, -0.0, Reach::transpose_held},
          {"Tracker", "-12..+12", "1/16", "-80..+7F", "-12", "+00", "0.50", "-0.25", "-0.00",
-          "Au-delà de la plage du transpose : le réglage fin fait le reste. Une réserve."}},
+          "Transpose au bout de sa plage, le fine fait le reste."}},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(fmt_instrument_row(hexadecimal_tracker, c.setting), c.cells);
@@ -325,7 +324,6 @@ TEST(InstrumentRow, TheTransposeRangeSaysHowTheInstrumentTransposes)
         Instrument instrument = hexadecimal_tracker;
         instrument.transpose_by = c.by;
         instrument.transpose = c.range;
-        instrument.caveat = "";
         EXPECT_EQ(fmt_instrument_row(instrument, setting)[1], c.cell);
         EXPECT_EQ(fmt_instrument_row(instrument, setting)[9], "");
     }
