@@ -25,7 +25,7 @@ ComparisonPanel::ComparisonPanel(const QLineEdit* table_bpm, QWidget* parent)
 
     QVBoxLayout* layout = lay_out_panel(
         this, {{text_named("start_label"), start_entry_, 0}, {text_named("target_label"), target_entry_, 18}},
-        calc_button_);
+        {calc_button_});
     layout->addWidget(result_area_, 1);
 
     const auto calc_delta = [this] {

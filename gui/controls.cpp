@@ -35,7 +35,8 @@ void set_width_in_characters(QWidget* field, int characters)
     field->setFixedWidth(field->fontMetrics().horizontalAdvance(QLatin1Char('0')) * characters + padding);
 }
 
-QVBoxLayout* lay_out_panel(QWidget* panel, std::initializer_list<LabelledField> fields, QPushButton* button)
+QVBoxLayout* lay_out_panel(QWidget* panel, std::initializer_list<LabelledField> fields,
+                           std::initializer_list<QPushButton*> buttons)
 {
     auto* controls = new QHBoxLayout;
     controls->setSpacing(0);
@@ -51,9 +52,11 @@ QVBoxLayout* lay_out_panel(QWidget* panel, std::initializer_list<LabelledField> 
         controls->addSpacing(8);
         controls->addWidget(labelled.field);
     }
-    controls->addSpacing(18);
-    controls->addWidget(button);
-    controls->addStretch(1);  // extra width goes after the button
+    for (QPushButton* button : buttons) {
+        controls->addSpacing(button == *buttons.begin() ? 18 : 6);
+        controls->addWidget(button);
+    }
+    controls->addStretch(1);  // extra width goes after the buttons
 
     auto* layout = new QVBoxLayout(panel);
     layout->setContentsMargins(palette::frame_margins);

@@ -35,10 +35,11 @@ struct LabelledField {
 };
 
 // Lays a panel out as both are: the row of controls at the top (each field
-// after its label, 8 pixels between them, then the button 18 pixels on, and
-// the width left over after it), 10 pixels, then what the panel adds below
-// to the layout returned. Inside the frame's margins.
-QVBoxLayout* lay_out_panel(QWidget* panel, std::initializer_list<LabelledField> fields, QPushButton* button);
+// after its label, 8 pixels between them, then the buttons 18 pixels on, 6
+// between two, and the width left over after them), 10 pixels, then what the
+// panel adds below to the layout returned. Inside the frame's margins.
+QVBoxLayout* lay_out_panel(QWidget* panel, std::initializer_list<LabelledField> fields,
+                           std::initializer_list<QPushButton*> buttons);
 
 // Names for screen readers the parts Qt gives a scroll area of its own: the
 // visible area and the holders of its two scroll bars, which they would
