@@ -7,6 +7,7 @@
 #include "calc/decisions.hpp"
 #include "calc/texts.hpp"
 #include "controls.hpp"
+#include "instrument_dialog.hpp"
 #include "message_box.hpp"
 #include "result_area.hpp"
 
@@ -17,6 +18,7 @@ ComparisonPanel::ComparisonPanel(const QLineEdit* table_bpm, QWidget* parent)
       start_entry_(make_entry(table_bpm->text(), this)),
       target_entry_(make_entry(QString::fromUtf8(text_named("target_default")), this)),
       calc_button_(make_button(text_named("calculate_comparison"), this)),
+      instruments_button_(make_button(text_named("show_instruments"), this)),
       result_area_(new ResultArea(this))
 {
     // The frame's title names the whole panel; the report inside has a name
@@ -25,7 +27,7 @@ ComparisonPanel::ComparisonPanel(const QLineEdit* table_bpm, QWidget* parent)
 
     QVBoxLayout* layout = lay_out_panel(
         this, {{text_named("start_label"), start_entry_, 0}, {text_named("target_label"), target_entry_, 18}},
-        {calc_button_});
+        {calc_button_, instruments_button_});
     layout->addWidget(result_area_, 1);
 
     const auto calc_delta = [this] {
@@ -34,6 +36,9 @@ ComparisonPanel::ComparisonPanel(const QLineEdit* table_bpm, QWidget* parent)
     connect(calc_button_, &QPushButton::clicked, this, calc_delta);
     connect(start_entry_, &QLineEdit::returnPressed, this, calc_delta);
     connect(target_entry_, &QLineEdit::returnPressed, this, calc_delta);
+    connect(instruments_button_, &QPushButton::clicked, this, [this] {
+        showing_failures(window(), text_named("calculation_failure_title"), [this] { show_instruments(); });
+    });
 }
 
 void ComparisonPanel::sync_bottom(const QString& table_bpm_text)
@@ -45,17 +50,35 @@ void ComparisonPanel::do_calc_delta()
 {
     const TempoComparison comparison = compare_tempos(
         start_entry_->text().toStdString(), target_entry_->text().toStdString(), table_bpm_->text().toStdString());
-    if (!comparison.message.empty()) {
-        show_message(window(), comparison.message);
-    }
-    if (comparison.at_fault != Field::none) {
-        // Back in the field with its text selected: what is typed next replaces it.
-        QLineEdit* at_fault = comparison.at_fault == Field::start ? start_entry_ : target_entry_;
-        at_fault->setFocus(Qt::OtherFocusReason);
-        at_fault->selectAll();
-    }
+    tell_refusal(comparison.message, comparison.at_fault);
     if (comparison.replaces_report()) {
         result_area_->setPlainText(QString::fromStdString(comparison.report));
+    }
+}
+
+void ComparisonPanel::show_instruments()
+{
+    const InstrumentComparison answer = compare_on_instruments(
+        start_entry_->text().toStdString(), target_entry_->text().toStdString(), table_bpm_->text().toStdString());
+    tell_refusal(answer.message, answer.at_fault);
+    if (answer.shows_instruments()) {
+        // Over the window, which waits for it; gone once closed.
+        auto* dialog = new InstrumentDialog(answer, window());
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        dialog->open();
+    }
+}
+
+void ComparisonPanel::tell_refusal(std::string_view message, Field at_fault)
+{
+    if (!message.empty()) {
+        show_message(window(), message);
+    }
+    if (at_fault != Field::none) {
+        // Back in the field with its text selected: what is typed next replaces it.
+        QLineEdit* field = at_fault == Field::start ? start_entry_ : target_entry_;
+        field->setFocus(Qt::OtherFocusReason);
+        field->selectAll();
     }
 }
 

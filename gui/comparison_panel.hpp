@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QGroupBox>
+#include <string_view>
+
+#include "calc/decisions.hpp"
 
 class QLineEdit;
 class QPushButton;
@@ -10,7 +13,8 @@ namespace tempolift {
 class ResultArea;
 
 // The lower panel: a start and a target tempo in, the transpose and the
-// Renoise and Ableton fine values that reach the target out.
+// Renoise and Ableton fine values that reach the target out; and a button
+// that shows the setting on every instrument (InstrumentDialog).
 class ComparisonPanel : public QGroupBox {
     Q_OBJECT
 
@@ -22,19 +26,28 @@ public:
     QLineEdit* start_entry() const { return start_entry_; }    // "BPM de départ": the start tempo as typed
     QLineEdit* target_entry() const { return target_entry_; }  // "BPM cible": the target tempo as typed
     QPushButton* calc_button() const { return calc_button_; }
+    QPushButton* instruments_button() const { return instruments_button_; }  // "Instruments…"
     ResultArea* result_area() const { return result_area_; }
 
 public slots:
     // Validates both tempos and rewrites the result area.
     void do_calc_delta();
+    // Validates both tempos as do_calc_delta does and opens the setting on
+    // every instrument for them, over the window; the report stays.
+    void show_instruments();
     // Replaces the start field's text by the upper panel's, untrimmed and unchecked.
     void sync_bottom(const QString& table_bpm_text);
 
 private:
+    // The message box a refused comparison names, then the keyboard back in
+    // the field at fault.
+    void tell_refusal(std::string_view message, Field at_fault);
+
     const QLineEdit* table_bpm_;
     QLineEdit* start_entry_;
     QLineEdit* target_entry_;
     QPushButton* calc_button_;
+    QPushButton* instruments_button_;
     ResultArea* result_area_;
 };
 

@@ -64,6 +64,7 @@ protected:
                 {comparison().start_entry(), "BPM de départ"},
                 {comparison().target_entry(), "BPM cible"},
                 {comparison().calc_button(), "Calculer Δ"},
+                {comparison().instruments_button(), "Instruments"},
                 {comparison().result_area(), "Résultat"}};
     }
 
@@ -256,6 +257,7 @@ TEST_F(KeyboardTest, AltAndALetterReachEachFieldAndPressEachButton)
     EXPECT_EQ(table().calc_button()->text().remove('&'), "Calculer");
     EXPECT_EQ(table().copy_button()->text().remove('&'), "Copier le tableau");
     EXPECT_EQ(comparison().calc_button()->text().remove('&'), "Calculer Δ");
+    EXPECT_EQ(comparison().instruments_button()->text().remove('&'), "Instruments");
 }
 
 TEST_F(KeyboardTest, TheAccessKeysShowOnlyWhileAltIsHeld)
