@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "calc/decisions.hpp"
+#include "calc/instrument_text.hpp"
 #include "calc/table_text.hpp"
 
 namespace {
@@ -19,6 +20,8 @@ std::string answer;
 // The table the page shows, for the copies of its chosen rows.
 std::vector<tempolift::TableCells> shown_rows;
 int base_row = -1;
+// What the instruments' view says above its rows.
+std::string shown_heading;
 
 }  // namespace
 
@@ -43,6 +46,23 @@ int tempolift_comparison(const char* start_text, const char* target_text, const 
     message = comparison.message.empty() ? "" : comparison.message;
     answer = std::move(comparison.report);
     return comparison.replaces_report() ? 1 : 0;
+}
+
+int tempolift_instruments(const char* start_text, const char* target_text, const char* table_bpm_text)
+{
+    const InstrumentComparison comparison = compare_on_instruments(start_text, target_text, table_bpm_text);
+    message = comparison.message.empty() ? "" : comparison.message;
+    answer.clear();
+    if (comparison.shows_instruments()) {
+        shown_heading = comparison.heading;
+        answer = instrument_table_text(comparison.rows);
+    }
+    return comparison.shows_instruments() ? 1 : 0;
+}
+
+const char* tempolift_heading()
+{
+    return shown_heading.c_str();
 }
 
 void tempolift_chosen_rows(int first, int last)

@@ -18,6 +18,17 @@ int tempolift_shift_table(const char* bpm_text, const char* span_text);
 // twelve-line report, replaces the shown one.
 int tempolift_comparison(const char* start_text, const char* target_text, const char* table_bpm_text);
 
+// The setting on every instrument for the start and target texts (of the
+// table's tempo text when the start field is empty), as "Instruments"
+// shows it in the window; 1 when there is one to show: the text is the
+// instruments' table as the clipboard takes it (the command line's without
+// its last line feed), and tempolift_heading what the view says above it.
+int tempolift_instruments(const char* start_text, const char* target_text, const char* table_bpm_text);
+
+// What the view of the instruments says above its rows, for the last call
+// of tempolift_instruments that showed one.
+const char* tempolift_heading();
+
 // The text is the copy of rows first to last (both included) of the table
 // last shown, under the header line, as Ctrl+C in the table copies them.
 void tempolift_chosen_rows(int first, int last);

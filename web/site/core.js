@@ -31,6 +31,11 @@ function bindCore(module) {
     shiftTable: (bpm, span) => answer(call(module._tempolift_shift_table, [bpm, span])),
     // An empty start field compares from the table's tempo.
     comparison: (start, target, tableBpm) => answer(call(module._tempolift_comparison, [start, target, tableBpm])),
+    // The same fields: every instrument's setting, the view's heading too.
+    instruments: (start, target, tableBpm) => ({
+      ...answer(call(module._tempolift_instruments, [start, target, tableBpm])),
+      heading: module.UTF8ToString(module._tempolift_heading()),
+    }),
     // The copy of the shown table's rows first to last, under its header line.
     chosenRows: (first, last) => {
       module._tempolift_chosen_rows(first, last);
@@ -50,7 +55,7 @@ function escapeMarkup(text) {
 }
 
 // The rows of a table as the core writes it: its lines after the header
-// line, each of four cells separated by tabs.
+// line, each of its cells separated by tabs.
 function tableRows(tableText) {
   return tableText.split('\n').slice(1);
 }
@@ -70,6 +75,13 @@ function tableRowsMarkup(rows, baseRow, first = 0, last = rows.length) {
   return markup;
 }
 
+// The instruments' rows as markup of their table's body, none chosen, each
+// with an id the keyboard's row is named by.
+function instrumentRowsMarkup(rows) {
+  return rows.map((row, index) => `<tr id="instrument-${index}" aria-selected="false">` +
+                                  `${row.split('\t').map(cell => `<td>${escapeMarkup(cell)}</td>`).join('')}</tr>`).join('');
+}
+
 if (typeof module === 'object') {
-  module.exports = {bindCore, escapeMarkup, tableRows, tableRowsMarkup};
+  module.exports = {bindCore, escapeMarkup, tableRows, tableRowsMarkup, instrumentRowsMarkup};
 }

@@ -3,11 +3,12 @@
 // WebAssembly build's answers can be held against the native build's.
 //
 // A call is three NUL-terminated fields: the function ("table",
-// "comparison" or "step") and its two arguments, the second of "step" being
-// the steps in decimal; a comparison's start field is never empty here. An
-// answer is four NUL-terminated fields: 1 when the text replaces what is
-// shown (0 otherwise, and for a step), the name of the message box to show,
-// the binding's text, the base row.
+// "comparison", "instruments" or "step") and its two arguments, the second
+// of "step" being the steps in decimal; a comparison's start field is never
+// empty here. An answer is five NUL-terminated fields: 1 when the text
+// replaces what is shown (0 otherwise, and for a step), the name of the
+// message box to show, the binding's text, the base row, the heading of the
+// instruments' view.
 #include <cstdio>
 #include <iostream>
 #include <string>
@@ -26,6 +27,8 @@ int main()
             replaces = tempolift_shift_table(first.c_str(), second.c_str());
         } else if (function == "comparison") {
             replaces = tempolift_comparison(first.c_str(), second.c_str(), "");
+        } else if (function == "instruments") {
+            replaces = tempolift_instruments(first.c_str(), second.c_str(), "");
         } else if (function == "step") {
             tempolift_stepped_span(first.c_str(), std::stoi(second));
         } else {
@@ -33,7 +36,7 @@ int main()
             return 2;
         }
         std::cout << replaces << '\0' << tempolift_message() << '\0' << tempolift_text() << '\0' << tempolift_base_row()
-                  << '\0';
+                  << '\0' << tempolift_heading() << '\0';
     }
     return std::cout.flush() ? 0 : 1;
 }

@@ -94,10 +94,11 @@ function nativeAnswers(calls) {
   assert.equal(run.status, 0, run.stderr);
   const fields = run.stdout.split('\0');
   return calls.map((_, index) => ({
-    replaces: fields[4 * index] === '1',
-    message: fields[4 * index + 1],
-    text: fields[4 * index + 2],
-    baseRow: Number(fields[4 * index + 3]),
+    replaces: fields[5 * index] === '1',
+    message: fields[5 * index + 1],
+    text: fields[5 * index + 2],
+    baseRow: Number(fields[5 * index + 3]),
+    heading: fields[5 * index + 4],
   }));
 }
 
@@ -107,14 +108,16 @@ function webAnswer([func, first, second]) {
       return core.shiftTable(first, second);
     case 'comparison':
       return core.comparison(first, second, '');
+    case 'instruments':
+      return core.instruments(first, second, '');
     default:
       return {replaces: false, text: core.steppedSpan(first, Number(second))};
   }
 }
 
-// Reports the first few differences and counts them all. The message and
-// the base row are the answers of tables and comparisons alone, the base
-// row of tables alone.
+// Reports the first few differences and counts them all. The message is
+// the answer of tables, comparisons and instruments alone, the base row of
+// tables alone, the heading of instruments alone.
 function assertSameAnswers(calls) {
   const native = nativeAnswers(calls);
   const differences = [];
@@ -123,20 +126,24 @@ function assertSameAnswers(calls) {
     const expected = native[index];
     if (web.replaces !== expected.replaces || web.text !== expected.text ||
         (call[0] !== 'step' && web.message !== expected.message) ||
-        (call[0] === 'table' && web.baseRow !== expected.baseRow)) {
+        (call[0] === 'table' && web.baseRow !== expected.baseRow) ||
+        (call[0] === 'instruments' && web.replaces && web.heading !== expected.heading)) {
       differences.push({call, web, native: expected});
     }
   });
   assert.deepEqual(differences.slice(0, 5), [], `${differences.length} of ${calls.length} calls differ`);
 }
 
-test('random tables, comparisons and span steps: the same texts from both builds', () => {
+test('random tables, comparisons, instruments and span steps: the same texts from both builds', () => {
   const calls = [];
   for (let i = 0; i < 2000; ++i) {
     calls.push(['table', tempoText(), spanText()]);
   }
   for (let i = 0; i < 4000; ++i) {
     calls.push(['comparison', tempoText(), tempoText()]);
+  }
+  for (let i = 0; i < 1500; ++i) {
+    calls.push(['instruments', tempoText(), tempoText()]);
   }
   for (let i = 0; i < 500; ++i) {
     calls.push(['step', spanText(), String(pick([1, -1, 10, -10, 2147483647, -2147483648]))]);
@@ -215,6 +222,23 @@ test('random tables and comparisons: the page shows what the native program prin
     const {replaces, text} = core.comparison(start, target, '');
     assert.ok(replaces, `${start} ${target}`);
     assertSameComparison(text, program(start, target, '--delta'), `${start} ${target}`);
+  }
+});
+
+// The table of instruments: the command line's, to the byte, under its
+// last line feed.
+test('the golden tables of instruments, and random ones: the page\'s is the command line\'s', () => {
+  for (const [start, target] of [['128', '170'], ['100', '420'], ['60', '1000']]) {
+    const {replaces, text} = core.instruments(start, target, '');
+    assert.ok(replaces, `${start} ${target}`);
+    assert.equal(`${text}\n`, program('--instruments', start, target), `${start} ${target}`);
+  }
+  const tempo = () => (10 ** (random() * 6)).toFixed(below(4));
+  for (let i = 0; i < 100; ++i) {
+    const [start, target] = [tempo(), tempo()];
+    const {replaces, text} = core.instruments(start, target, '');
+    assert.ok(replaces, `${start} ${target}`);
+    assert.equal(`${text}\n`, program('--instruments', start, target), `${start} ${target}`);
   }
 });
 

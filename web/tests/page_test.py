@@ -52,10 +52,13 @@ def only_chromium(what):
 
 # The window's texts, which the page shows as they are.
 LABELS = ["Base BPM", "Portée (± demi-tons)", "BPM de départ", "BPM cible"]
-BUTTONS = ["Calculer", "Copier le tableau", "Calculer Δ"]
+BUTTONS = ["Calculer", "Copier le tableau", "Calculer Δ", "Instruments"]
 TITLES = ["Table des décalages (−N … 0 … +N)", "Comparer deux BPM → Transpose + Fine"]
 HEADINGS = ["Δ st", "ratio", "pitch %", "BPM"]
-TAB_ORDER = ["bpm", "span", "calculate-table", "shift-table", "copy", "start", "target", "calculate-delta", "report"]
+TAB_ORDER = ["bpm", "span", "calculate-table", "shift-table", "copy", "start", "target", "calculate-delta",
+             "show-instruments", "report"]
+INSTRUMENT_HEADINGS = ["Instrument", "Plage du transpose", "Pas du fine", "Plage du fine", "Transpose", "Fine",
+                       "BPM obtenu", "Écart BPM", "Écart cents", "Remarque"]
 
 
 def colour(name):
@@ -71,11 +74,11 @@ def colour(name):
 
 def native(*calls):
     """What the native build of the binding answers: (whether its text replaces what is shown, the
-    message's name, text, base row) for each call."""
+    message's name, text, base row, heading of the instruments' view) for each call."""
     request = "".join(f"{function}\0{first}\0{second}\0" for function, first, second in calls)
     run = subprocess.run([BINDING_DRIVER], input=request.encode(), capture_output=True, check=True)
     fields = run.stdout.decode().split("\0")
-    return [(fields[4 * i] == "1", fields[4 * i + 1], fields[4 * i + 2], int(fields[4 * i + 3]))
+    return [(fields[5 * i] == "1", fields[5 * i + 1], fields[5 * i + 2], int(fields[5 * i + 3]), fields[5 * i + 4])
             for i in range(len(calls))]
 
 
@@ -85,6 +88,12 @@ def native_table(bpm, span):
 
 def native_report(start, target):
     return native(("comparison", start, target))[0][2]
+
+
+def native_instruments(start, target):
+    """The instruments' table (the command line's, as web_core_differential holds it) and the view's heading."""
+    answer = native(("instruments", start, target))[0]
+    return answer[2], answer[4]
 
 
 class BrowserTest(unittest.TestCase):
@@ -136,6 +145,23 @@ class BrowserTest(unittest.TestCase):
 
     def report(self):
         return self.script("return document.getElementById('report').textContent")
+
+    def shown_instruments(self):
+        """The instruments' view as the screen has it: its heading, then its table under the
+        command line's header words, the cells tab separated; None while it is closed."""
+        if not self.script("return document.getElementById('instruments').open"):
+            return None
+        return self.script("""
+            const rows = [...document.querySelectorAll('#instrument-rows tr')].map(
+                row => [...row.cells].map(cell => cell.textContent).join('\\t'));
+            return [document.getElementById('instruments-heading').textContent,
+                    ['instrument\\ttranspose_range\\tfine_step\\tfine_range\\ttranspose\\tfine\\tbpm\\tbpm_off\\tcents_off\\tnote',
+                     ...rows].join('\\n')];""")
+
+    def open_instruments(self, expected):
+        self.element("show-instruments").click()
+        self.wait_for(lambda: self.shown_instruments() is not None, "the instruments' view")
+        self.assertEqual(self.shown_instruments(), list(expected)[::-1])
 
     def dialog(self):
         """Title and text of the open message dialog, or None."""
@@ -251,7 +277,7 @@ class PageTest(BrowserTest):
         self.assertEqual([label.text for label in self.browser.find_elements(By.TAG_NAME, "label")], LABELS)
         self.assertEqual([button.text for button in self.browser.find_elements(By.CSS_SELECTOR, ".panel button:not([tabindex='-1'])")], BUTTONS)
         self.assertEqual([title.text for title in self.browser.find_elements(By.CLASS_NAME, "panel-title")], TITLES)
-        self.assertEqual([heading.text for heading in self.browser.find_elements(By.TAG_NAME, "th")], HEADINGS)
+        self.assertEqual([heading.text for heading in self.browser.find_elements(By.CSS_SELECTOR, "#shift-table th")], HEADINGS)
         # Base BPM has the focus, its text selected, as in the window.
         self.assertEqual(self.focused_id(), "bpm")
         self.assertEqual(self.script("const f = document.activeElement; return [f.selectionStart, f.selectionEnd]"), [0, 3])
@@ -407,6 +433,84 @@ class PageTest(BrowserTest):
         clipboard = self.clipboard()
         self.assertEqual(clipboard, native_table("174", "5"))
         self.assertEqual(clipboard.count("\n"), 11)
+
+    def test_instruments(self):
+        # Opened for what the comparison's fields hold, whatever filled
+        # them: its table the native binding's, which is the command line's.
+        self.open_instruments(native_instruments("128", "170"))
+        self.assertEqual(self.script("return document.getElementById('instruments-title').textContent"),
+                         "Réglages par instrument")
+        self.assertEqual([heading.text for heading in self.browser.find_elements(By.CSS_SELECTOR, "#instrument-table th")],
+                         INSTRUMENT_HEADINGS)
+        self.assertEqual(self.focused_id(), "instrument-table")
+        self.browser.save_screenshot(str(SCREENSHOTS / screenshot_name("web-instruments.png")))
+        # Its copy is that table; the "Copié" box comes over the view.
+        self.element("copy-instruments").click()
+        self.wait_for(lambda: self.dialog() is not None, "the dialog")
+        self.assertEqual(self.dialog(), ("Copié", "Tableau copié dans le presse-papiers (tabulé)."))
+        self.close_dialog()
+        self.wait_for(lambda: self.focused_id() == "copy-instruments", "the focus back on the copy button")
+        self.keys(Keys.ESCAPE)
+        self.wait_for(lambda: self.shown_instruments() is None, "the view's closing")
+        self.assertEqual(self.focused_id(), "show-instruments")
+        # (Read once the view has closed: WebKit's reading takes a click on the page.)
+        self.assertEqual(self.clipboard(), native_instruments("128", "170")[0])
+        # A target typed and not computed; an empty start field, which
+        # stands for the table's tempo. The report stays as it was.
+        self.retype("target", "420")
+        self.retype("start", "")
+        self.retype("bpm", "100")
+        self.open_instruments(native_instruments("100", "420"))
+        self.element("close-instruments").click()
+        self.wait_for(lambda: self.shown_instruments() is None, "the view's closing")
+        self.assertEqual(self.report(), native_report("128", "170"))
+        # Tempos that cannot be compared: the comparison's box, no view.
+        self.retype("target", "x")
+        self.element("show-instruments").click()
+        self.wait_for(lambda: self.dialog() is not None, "the dialog")
+        self.assertEqual(self.dialog(), ("Entrées invalides", "Entre deux BPM positifs (ex: 128 et 170)."))
+        self.close_dialog()
+        self.assertIsNone(self.shown_instruments())
+
+    def test_instruments_on_a_phone(self):
+        # Narrower than its table, the view keeps inside the screen and its
+        # table scrolls sideways, by pointer, finger or Left and Right.
+        self.framed(360, 780, 2 if CHROMIUM else 1)
+        self.open_instruments(native_instruments("128", "170"))
+        view = self.script("const box = document.getElementById('instruments').getBoundingClientRect();"
+                           "return [box.left, box.right, document.documentElement.clientWidth]")
+        self.assertGreaterEqual(view[0], 0)
+        self.assertLessEqual(view[1], view[2])
+        area = self.element("instrument-area")
+        self.assertGreater(self.script("return arguments[0].scrollWidth - arguments[0].clientWidth", area), 0)
+        self.assertEqual(self.script("return getComputedStyle(arguments[0]).overflowX", area), "auto")
+        self.assertEqual(self.script("return [...document.querySelectorAll('#instrument-table td')]"
+                                     ".filter(cell => cell.scrollWidth > cell.clientWidth).length"), 0)
+        self.picture_of_frame("web-instruments-phone.png")
+        self.browser.switch_to.frame(self.element("page"))
+        self.keys(Keys.ARROW_RIGHT)
+        self.wait_for(lambda: self.script("return arguments[0].scrollLeft", area) > 0, "the table scrolled sideways")
+
+    @only_chromium("the accessibility tree")
+    def test_what_a_screen_reader_reads_of_the_instruments(self):
+        self.retype("start", "60")
+        self.retype("target", "1000")
+        self.open_instruments(native_instruments("60", "1000"))
+        [view] = self.exposed("dialog")
+        self.assertEqual((view["name"], view.get("modal")), ("Réglages par instrument", True))
+        self.assertEqual(view["description"], native_instruments("60", "1000")[1])
+        [table] = [node for node in self.exposed("grid") if node["name"] == "Instruments"]
+        self.assertTrue(table.get("focused"))
+        # Each row read whole, once: its cells, the empty remark left out;
+        # the keyboard's row, the first, then the next after Down.
+        rows = [" ".join(cell for cell in line.split("\t") if cell)
+                for line in native_instruments("60", "1000")[0].split("\n")[1:]]
+        self.assertEqual([row["name"] for row in self.exposed("row")], [" ".join(INSTRUMENT_HEADINGS)] + rows)
+        self.assertEqual(table.get("activedescendant"), ["instrument-0"])
+        self.keys(Keys.ARROW_DOWN)
+        [table] = [node for node in self.exposed("grid") if node["name"] == "Instruments"]
+        self.assertEqual(table.get("activedescendant"), ["instrument-1"])
+        self.assertEqual([row["name"] for row in self.exposed("row") if row.get("selected")], rows[1:2])
 
     def test_table_keys(self):
         # As in the window: the keyboard chooses rows, Ctrl+C copies them
