@@ -7,6 +7,7 @@
 
 #include "calc_error.hpp"
 #include "comparison_text.hpp"
+#include "instrument_text.hpp"
 #include "number_reader.hpp"
 #include "semitones.hpp"
 #include "texts.hpp"
@@ -132,7 +133,7 @@ InstrumentComparison compare_on_instruments(std::string_view start_text, std::st
     }
     try {
         return {ComparisonOutcome::done, instruments_heading(*typed.start, *typed.target),
-                instrument_rows(*typed.start, *typed.target)};
+                instrument_table_text(*typed.start, *typed.target)};
     } catch (const CalcError&) {
         return {ComparisonOutcome::out_of_range};
     }

@@ -6,7 +6,6 @@
 #include <string_view>
 #include <vector>
 
-#include "instrument_text.hpp"
 #include "table_text.hpp"
 
 namespace tempolift {
@@ -82,8 +81,8 @@ TempoComparison compare_tempos(std::string_view start_text, std::string_view tar
 // at_fault are compare_tempos's.
 struct InstrumentComparison {
     ComparisonOutcome outcome;
-    std::string heading{};                // what the view says above its rows
-    std::vector<InstrumentCells> rows{};  // one for each instrument, in the list's order
+    std::string heading{};  // what the view says above its rows
+    std::string table{};    // the instruments' table as the clipboard takes it (calc/instrument_text)
     std::string_view message{};
     Field at_fault = Field::none;
 

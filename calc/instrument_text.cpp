@@ -1,27 +1,62 @@
 #include "instrument_text.hpp"
 
+#include <algorithm>
+#include <charconv>
+
 #include "formats.hpp"
-#include "table_text.hpp"
 
 namespace tempolift {
 namespace {
 
-std::string fmt_fine(std::int64_t value, FineWriting writing)
+// The list as the table goes through it, without the sources, which no
+// table shows: the program (the web page's core above all, which a slow
+// link brings) carries none of them.
+constexpr auto listed_instruments = [] {
+    std::array<Instrument, std::size(instruments)> list{};
+    std::copy(std::begin(instruments), std::end(instruments), list.begin());
+    for (Instrument& instrument : list) {
+        instrument.source = {};
+    }
+    return list;
+}();
+
+void append_fine(std::string& text, std::int64_t value, FineWriting writing)
 {
-    return writing == FineWriting::hexadecimal ? fmt_signed_hex(value) : fmt_signed_int(value);
+    if (writing == FineWriting::hexadecimal) {
+        append_signed_hex(text, value);
+    } else {
+        append_signed_int(text, value);
+    }
 }
 
-std::string fmt_transpose_range(const Instrument& instrument)
+void append_range(std::string& text, const SettingRange& range, FineWriting writing)
+{
+    append_fine(text, range.lowest, writing);
+    text += "..";
+    append_fine(text, range.highest, writing);
+}
+
+void append_transpose_range(std::string& text, const Instrument& instrument)
 {
     switch (instrument.transpose_by) {
     case TransposeBy::note_played:
-        return std::string(text_named("transpose_by_note"));
+        text += text_named("transpose_by_note");
+        return;
     case TransposeBy::any:
-        return std::string(text_named("transpose_any"));
+        text += text_named("transpose_any");
+        return;
     case TransposeBy::parameter:
-        break;
+        append_range(text, instrument.transpose, FineWriting::signed_decimal);
+        return;
     }
-    return fmt_signed_int(instrument.transpose.lowest) + ".." + fmt_signed_int(instrument.transpose.highest);
+}
+
+// "1/N", with N's digits as std::to_chars writes them.
+void append_fine_step(std::string& text, std::int64_t steps)
+{
+    std::array<char, 24> digits;
+    text += "1/";
+    text.append(digits.data(), std::to_chars(digits.data(), digits.data() + digits.size(), steps).ptr);
 }
 
 // Why the setting is not the nearest transpose and fine value, if it is not.
@@ -38,56 +73,48 @@ std::string_view note(Reach reach)
     return {};
 }
 
-// "%1" and "%2" of text replaced by the two parts.
-std::string filled(std::string_view text, const std::string& first, const std::string& second)
-{
-    std::string whole(text);
-    whole.replace(whole.find("%1"), 2, first);
-    whole.replace(whole.find("%2"), 2, second);
-    return whole;
-}
-
 }  // namespace
 
-InstrumentCells fmt_instrument_row(const Instrument& instrument, const InstrumentSetting& setting)
+void append_instrument_row(std::string& text, const Instrument& instrument, const InstrumentSetting& setting)
 {
-    return {std::string(instrument.name),
-            fmt_transpose_range(instrument),
-            "1/" + std::to_string(instrument.fine_steps),
-            fmt_fine(instrument.fine.lowest, instrument.fine_writing) + ".." +
-                fmt_fine(instrument.fine.highest, instrument.fine_writing),
-            fmt_signed_int(setting.transpose),
-            fmt_fine(setting.fine, instrument.fine_writing),
-            fmt_bpm(setting.bpm),
-            fmt_signed_fixed(setting.bpm_off, 2),
-            fmt_signed_fixed(setting.cents_off, 2),
-            std::string(note(setting.reach))};
+    text += instrument.name;
+    text += '\t';
+    append_transpose_range(text, instrument);
+    text += '\t';
+    append_fine_step(text, instrument.fine_steps);
+    text += '\t';
+    append_range(text, instrument.fine, instrument.fine_writing);
+    text += '\t';
+    append_signed_int(text, setting.transpose);
+    text += '\t';
+    append_fine(text, setting.fine, instrument.fine_writing);
+    text += '\t';
+    append_bpm(text, setting.bpm);
+    text += '\t';
+    append_signed_fixed(text, setting.bpm_off, 2);
+    text += '\t';
+    append_signed_fixed(text, setting.cents_off, 2);
+    text += '\t';
+    text += note(setting.reach);
 }
 
-std::vector<InstrumentCells> instrument_rows(double bpm_start, double bpm_target)
+std::string instrument_table_text(double bpm_start, double bpm_target)
 {
-    const std::vector<InstrumentSetting> settings = instrument_settings(bpm_start, bpm_target);
-    std::vector<InstrumentCells> rows;
-    rows.reserve(settings.size());
-    for (std::size_t i = 0; i < settings.size(); ++i) {
-        rows.push_back(fmt_instrument_row(instruments[i], settings[i]));
-    }
-    return rows;
-}
-
-std::string instrument_table_text(std::span<const InstrumentCells> rows)
-{
+    const DeltaDetails d = delta_details(bpm_start, bpm_target);
     std::string text(instrument_header_line);
-    for (const InstrumentCells& row : rows) {
+    for (const Instrument& instrument : listed_instruments) {
         text += '\n';
-        append_tab_separated(text, row);
+        append_instrument_row(text, instrument, instrument_setting(instrument, bpm_start, bpm_target, d));
     }
     return text;
 }
 
 std::string instruments_heading(double bpm_start, double bpm_target)
 {
-    return filled(text_named("instruments_heading"), fmt_bpm(bpm_start), fmt_bpm(bpm_target));
+    std::string heading(text_named("instruments_heading"));
+    heading.replace(heading.find("%1"), 2, fmt_bpm(bpm_start));
+    heading.replace(heading.find("%2"), 2, fmt_bpm(bpm_target));
+    return heading;
 }
 
 }  // namespace tempolift

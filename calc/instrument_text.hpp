@@ -1,10 +1,8 @@
 #pragma once
 
 #include <array>
-#include <span>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "instruments.hpp"
 #include "texts.hpp"
@@ -20,9 +18,6 @@ namespace tempolift {
 inline constexpr std::string_view instrument_header_line =
     "instrument\ttranspose_range\tfine_step\tfine_range\ttranspose\tfine\tbpm\tbpm_off\tcents_off\tnote";
 
-// The ten cells of an instrument's row, as every front end shows them.
-using InstrumentCells = std::array<std::string, 10>;
-
 // The headings the window and the page show above the cells, in their order.
 inline constexpr std::array<std::string_view, 10> instrument_headings = {
     text_named("instrument_heading"),   text_named("transpose_range_heading"), text_named("fine_step_heading"),
@@ -31,19 +26,18 @@ inline constexpr std::array<std::string_view, 10> instrument_headings = {
     text_named("note_heading"),
 };
 
-// The instrument's name and ranges, then its setting: the transpose, the
-// fine value as the instrument writes it, the tempo it gives, how far that
-// lies from the target in BPM and in cents, and in French why the setting
-// is not the nearest transpose and fine value, if it is not.
-InstrumentCells fmt_instrument_row(const Instrument& instrument, const InstrumentSetting& setting);
+// Appends an instrument's row, its cells joined by tabs, no line feed: its
+// name and ranges, then its setting: the transpose, the fine value as the
+// instrument writes it, the tempo it gives, how far that lies from the
+// target in BPM and in cents, and in French why the setting is not the
+// nearest transpose and fine value, if it is not (an empty cell otherwise).
+void append_instrument_row(std::string& text, const Instrument& instrument, const InstrumentSetting& setting);
 
-// Every instrument's row for the comparison of start with target, in the
-// list's order. Throws CalcError as instrument_settings does.
-std::vector<InstrumentCells> instrument_rows(double bpm_start, double bpm_target);
-
-// The rows as the clipboard takes them: the header line, then each row's
-// cells tab-separated, lines joined by line feeds with none after the last.
-std::string instrument_table_text(std::span<const InstrumentCells> rows);
+// The table for the comparison of start with target as the clipboard takes
+// it: the header line, then every instrument's row in the list's order,
+// lines joined by line feeds with none after the last. Throws CalcError as
+// delta_details does, writing nothing.
+std::string instrument_table_text(double bpm_start, double bpm_target);
 
 // What the view says above the rows, with the two tempos as the reports
 // write them.

@@ -59,15 +59,4 @@ InstrumentSetting instrument_setting(const Instrument& instrument, double bpm_st
     return setting;
 }
 
-std::vector<InstrumentSetting> instrument_settings(double bpm_start, double bpm_target)
-{
-    const DeltaDetails d = delta_details(bpm_start, bpm_target);
-    std::vector<InstrumentSetting> settings;
-    settings.reserve(std::size(instruments));
-    for (const Instrument& instrument : instruments) {
-        settings.push_back(instrument_setting(instrument, bpm_start, bpm_target, d));
-    }
-    return settings;
-}
-
 }  // namespace tempolift

@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <limits>
 #include <string_view>
-#include <vector>
 
 #include "semitones.hpp"
 
@@ -105,9 +104,5 @@ struct InstrumentSetting {
 // CalcError when its tempo overflows a double.
 InstrumentSetting instrument_setting(const Instrument& instrument, double bpm_start, double bpm_target,
                                      const DeltaDetails& d);
-
-// Every instrument's setting, in the list's order: all or a CalcError, as
-// delta_details.
-std::vector<InstrumentSetting> instrument_settings(double bpm_start, double bpm_target);
 
 }  // namespace tempolift

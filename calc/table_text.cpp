@@ -38,6 +38,25 @@ std::string table_copy_text(const std::vector<TableCells>& table, std::span<cons
     return text;
 }
 
+std::string chosen_lines(std::string_view table_text, std::span<const int> chosen)
+{
+    std::vector<std::string_view> lines;
+    for (std::size_t from = 0;;) {
+        const std::size_t end = table_text.find('\n', from);
+        lines.push_back(table_text.substr(from, end == std::string_view::npos ? end : end - from));
+        if (end == std::string_view::npos) {
+            break;
+        }
+        from = end + 1;
+    }
+    std::string text(lines.front());
+    for (const int row : chosen) {
+        text += '\n';
+        text += lines.at(static_cast<std::size_t>(row) + 1);
+    }
+    return text;
+}
+
 void append_shift_row(std::string& text, const ShiftRow& row)
 {
     append_n(text, row.n);

@@ -29,6 +29,11 @@ void append_tab_separated(std::string& text, std::span<const std::string> cells)
 std::string table_copy_text(std::span<const TableCells> rows);
 std::string table_copy_text(const std::vector<TableCells>& table, std::span<const int> chosen);
 
+// The header line of a table as the clipboard takes it (one line for each
+// row after the header), then these of its rows, in the order given: the
+// copy of a view's chosen rows, a view that keeps the table's text.
+std::string chosen_lines(std::string_view table_text, std::span<const int> chosen);
+
 // append_tab_separated(text, fmt_shift_row(row)), without a string for each
 // cell: the terminal report of the largest table writes 24,575 rows.
 void append_shift_row(std::string& text, const ShiftRow& row);

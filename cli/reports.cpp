@@ -48,7 +48,7 @@ std::string run_cli_delta(double bpm_base, double bpm_target)
 
 std::string run_cli_instruments(double bpm_base, double bpm_target)
 {
-    return instrument_table_text(instrument_rows(bpm_base, bpm_target)) + '\n';
+    return instrument_table_text(bpm_base, bpm_target) + '\n';
 }
 
 Report whole_text(std::string text)

@@ -46,7 +46,7 @@ InstrumentDialog::InstrumentDialog(const InstrumentComparison& answer, QWidget* 
     : QDialog(parent),
       heading_(new QLabel(QString::fromStdString(answer.heading), this)),
       table_view_(new ShiftTableView(this)),
-      table_model_(new InstrumentTableModel(answer.rows, this)),
+      table_model_(new InstrumentTableModel(answer.table, this)),
       copy_button_(make_button(text_named("copy_table"), this)),
       close_button_(make_button(text_named("close"), this))
 {

@@ -1,7 +1,9 @@
 #include "instrument_table_model.hpp"
 
-#include <QStringList>
+#include <span>
 
+#include "calc/instrument_text.hpp"
+#include "calc/table_text.hpp"
 #include "calc/texts.hpp"
 
 namespace tempolift {
@@ -16,9 +18,13 @@ bool left_aligned(int column)
 
 }  // namespace
 
-InstrumentTableModel::InstrumentTableModel(std::vector<InstrumentCells> rows, QObject* parent)
-    : QAbstractTableModel(parent), rows_(std::move(rows))
+InstrumentTableModel::InstrumentTableModel(std::string table, QObject* parent)
+    : QAbstractTableModel(parent), table_(std::move(table))
 {
+    const QStringList lines = QString::fromStdString(table_).split(QLatin1Char('\n'));
+    for (qsizetype line = 1; line < lines.size(); ++line) {
+        rows_.append(lines[line].split(QLatin1Char('\t')));
+    }
 }
 
 int InstrumentTableModel::rowCount(const QModelIndex& parent) const
@@ -36,9 +42,10 @@ QVariant InstrumentTableModel::data(const QModelIndex& index, int role) const
     if (!index.isValid()) {
         return {};
     }
+    const QString& cell = rows_[index.row()][index.column()];
     switch (role) {
     case Qt::DisplayRole:
-        return QString::fromStdString(rows_[static_cast<std::size_t>(index.row())][static_cast<std::size_t>(index.column())]);
+        return cell;
     case Qt::TextAlignmentRole:
         return int((left_aligned(index.column()) ? Qt::AlignLeft : Qt::AlignHCenter) | Qt::AlignVCenter);
     case Qt::AccessibleTextRole:
@@ -48,10 +55,7 @@ QVariant InstrumentTableModel::data(const QModelIndex& index, int role) const
         if (index.column() == 0) {
             return row_reading(index.row());
         }
-        if (rows_[static_cast<std::size_t>(index.row())][static_cast<std::size_t>(index.column())].empty()) {
-            return QString::fromUtf8(text_named("no_note"));
-        }
-        return {};
+        return cell.isEmpty() ? QString::fromUtf8(text_named("no_note")) : QVariant();
     default:
         return {};
     }
@@ -59,12 +63,11 @@ QVariant InstrumentTableModel::data(const QModelIndex& index, int role) const
 
 QString InstrumentTableModel::row_reading(int row) const
 {
-    const InstrumentCells& shown = rows_[static_cast<std::size_t>(row)];
     QStringList parts;
-    for (std::size_t column = 0; column < shown.size(); ++column) {
-        if (!shown[column].empty()) {
-            parts.append(QString::fromUtf8(instrument_headings[column]) + QLatin1Char(' ') +
-                         QString::fromStdString(shown[column]));
+    for (int column = 0; column < columnCount(); ++column) {
+        const QString& cell = rows_[row][column];
+        if (!cell.isEmpty()) {
+            parts.append(headerData(column, Qt::Horizontal, Qt::DisplayRole).toString() + QLatin1Char(' ') + cell);
         }
     }
     return parts.join(QLatin1String(", "));
@@ -76,7 +79,7 @@ QVariant InstrumentTableModel::headerData(int section, Qt::Orientation orientati
         // The rows' headings are hidden; screen readers have the instrument
         // as the row's description.
         if (role == Qt::AccessibleTextRole && section >= 0 && section < rowCount()) {
-            return QString::fromStdString(rows_[static_cast<std::size_t>(section)][0]);
+            return rows_[section][0];
         }
         return {};
     }
@@ -91,16 +94,13 @@ QVariant InstrumentTableModel::headerData(int section, Qt::Orientation orientati
 
 QString InstrumentTableModel::tab_separated_text() const
 {
-    return QString::fromStdString(instrument_table_text(rows_));
+    return QString::fromStdString(table_);
 }
 
 QString InstrumentTableModel::tab_separated_text(const QList<int>& rows) const
 {
-    std::vector<InstrumentCells> chosen;
-    for (const int row : rows) {
-        chosen.push_back(rows_[static_cast<std::size_t>(row)]);
-    }
-    return QString::fromStdString(instrument_table_text(chosen));
+    return QString::fromStdString(
+        chosen_lines(table_, std::span<const int>(rows.constData(), static_cast<std::size_t>(rows.size()))));
 }
 
 }  // namespace tempolift

@@ -3,20 +3,21 @@
 #include <QAbstractTableModel>
 #include <QList>
 #include <QString>
-#include <vector>
-
-#include "calc/instrument_text.hpp"
+#include <QStringList>
+#include <string>
 
 namespace tempolift {
 
-// The rows of the instruments' table, as the texts shown: the view's only
-// store, which the clipboard copy reads back.
+// The rows of the instruments' table, as the core wrote them
+// (calc/instrument_text): the view's only store, which the clipboard copy
+// reads back.
 class InstrumentTableModel : public QAbstractTableModel {
     Q_OBJECT
 
 public:
-    // The rows as the core wrote them (calc/decisions), one for each instrument.
-    explicit InstrumentTableModel(std::vector<InstrumentCells> rows, QObject* parent = nullptr);
+    // The table as the clipboard takes it: the header line, then one line
+    // for each instrument, its cells tab-separated.
+    explicit InstrumentTableModel(std::string table, QObject* parent = nullptr);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -27,15 +28,15 @@ public:
     // empty value left out.
     QString row_reading(int row) const;
 
-    // The English header line, then every row's cells, tab-separated, lines
-    // joined by line feeds with none after the last: the command line's
-    // table without its last line feed.
+    // The table as the core wrote it: the command line's table without its
+    // last line feed.
     QString tab_separated_text() const;
-    // The same for these rows alone, in the order given.
+    // The header line, then these rows alone, in the order given.
     QString tab_separated_text(const QList<int>& rows) const;
 
 private:
-    std::vector<InstrumentCells> rows_;
+    std::string table_;
+    QList<QStringList> rows_;
 };
 
 }  // namespace tempolift

@@ -1,12 +1,14 @@
 // What the window and the web page decide from their fields' texts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "calc/decisions.hpp"
+#include "calc/instrument_text.hpp"
 
 namespace tempolift {
 namespace {
@@ -152,12 +154,14 @@ TEST(CompareOnInstruments, DecidesAsTheComparisonAndGivesEveryInstrumentsRow)
                   c.tempos != nullptr
                       ? with_tempos("De %1 à %2 BPM, le réglage le plus proche sur chaque instrument :", c.tempos)
                       : "");
-        EXPECT_EQ(answer.rows.size(), c.outcome == ComparisonOutcome::done ? std::size(instruments) : 0);
+        EXPECT_EQ(std::count(answer.table.begin(), answer.table.end(), '\n'),
+                  c.outcome == ComparisonOutcome::done ? std::ssize(instruments) : 0);
     }
     const InstrumentComparison answer = compare_on_instruments("", "170", "128");
-    ASSERT_EQ(answer.rows.size(), std::size(instruments));
-    EXPECT_EQ(answer.rows.front(), (InstrumentCells{"Renoise (Transpose, FineTune)", "-120..+120", "1/128", "-127..+127",
-                                                    "+5", "-11", "170.01", "+0.01", "+0.14", ""}));
+    EXPECT_TRUE(answer.table.starts_with(std::string(instrument_header_line) +
+                                         "\nRenoise (Transpose, FineTune)\t-120..+120\t1/128\t-127..+127\t+5\t-11\t"
+                                         "170.01\t+0.01\t+0.14\t\n"))
+        << answer.table;
 }
 
 TEST(SteppedSpanText, StepsFromTheShownValueIntoTheArrowsRange)
@@ -205,6 +209,25 @@ TEST(TableCopyText, TheHeaderLineThenTheRowsInTheOrderGiven)
               "semitones\tratio\tpitch%\tbpm\n0\t1.000000\t0.00%\t128\n-1\t0.943874\t-5.61%\t120.82");
     EXPECT_EQ(table_copy_text({}), "semitones\tratio\tpitch%\tbpm");
     EXPECT_EQ(table_copy_text(rows, std::vector<int>{}), "semitones\tratio\tpitch%\tbpm");
+}
+
+TEST(ChosenLines, TheHeaderLineThenTheChosenLinesOfATablesText)
+{
+    const std::string table = "a\tb\nfirst\t1\nsecond\t\nthird\t3";
+    const struct {
+        std::vector<int> chosen;
+        const char* copy;
+    } cases[] = {
+        {{}, "a\tb"},
+        {{0}, "a\tb\nfirst\t1"},
+        {{1}, "a\tb\nsecond\t"},
+        {{2, 0}, "a\tb\nthird\t3\nfirst\t1"},
+        {{0, 1, 2}, "a\tb\nfirst\t1\nsecond\t\nthird\t3"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(chosen_lines(table, c.chosen), c.copy) << ::testing::PrintToString(c.chosen);
+    }
+    EXPECT_EQ(chosen_lines("a\tb", std::vector<int>{}), "a\tb");
 }
 
 }  // namespace

@@ -35,6 +35,20 @@ const Instrument* instrument_named(std::string_view start)
     return found;
 }
 
+// An instrument's row as the table writes it, cut into its cells.
+std::vector<std::string> row_cells(const Instrument& instrument, const InstrumentSetting& setting)
+{
+    std::string row;
+    append_instrument_row(row, instrument, setting);
+    std::vector<std::string> cells;
+    std::size_t from = 0;
+    for (std::size_t end; (end = row.find('\t', from)) != std::string::npos; from = end + 1) {
+        cells.push_back(row.substr(from, end - from));
+    }
+    cells.push_back(row.substr(from));
+    return cells;
+}
+
 struct SettingCase {
     const char* instrument;  // how its name starts
     double start;
@@ -186,7 +200,8 @@ TEST(InstrumentSetting, EachInstrumentsCases)
         EXPECT_EQ(setting.transpose, c.transpose);
         EXPECT_EQ(setting.fine, c.fine);
         EXPECT_EQ(setting.reach, c.reach);
-        const InstrumentCells cells = fmt_instrument_row(*instrument, setting);
+        const std::vector<std::string> cells = row_cells(*instrument, setting);
+        ASSERT_EQ(cells.size(), 10u);
         EXPECT_EQ(cells[6], c.bpm);
         EXPECT_EQ(cells[7], c.bpm_off);
         EXPECT_EQ(cells[8], c.cents_off);
@@ -271,7 +286,7 @@ TEST(InstrumentSetting, RenoiseAndAbletonGiveTheReportsSettings)
     }
 }
 
-TEST(InstrumentSettings, AllOrAFailureAsTheComparison)
+TEST(InstrumentTable, AllOrAFailureAsTheComparison)
 {
     const struct {
         double start;
@@ -279,10 +294,9 @@ TEST(InstrumentSettings, AllOrAFailureAsTheComparison)
     } failing[] = {{0, 170}, {128, 0}, {128, -170}, {-128, 170}, {1e-300, 1e300}, {NAN, 128}, {128, INFINITY}};
     for (const auto& c : failing) {
         EXPECT_THROW(delta_details(c.start, c.target), CalcError) << c.start << " " << c.target;
-        EXPECT_THROW(instrument_settings(c.start, c.target), CalcError) << c.start << " " << c.target;
-        EXPECT_THROW(instrument_rows(c.start, c.target), CalcError) << c.start << " " << c.target;
+        EXPECT_THROW(instrument_table_text(c.start, c.target), CalcError) << c.start << " " << c.target;
     }
-    EXPECT_EQ(instrument_settings(-128, -170).size(), std::size(instruments));
+    EXPECT_NO_THROW(instrument_table_text(-128, -170));
 }
 
 // A record of the tests' own, whose fine value is written in hexadecimal.
@@ -293,7 +307,7 @@ TEST(InstrumentRow, TheCellsOfASettingAsTheInstrumentWritesThem)
 {
     const struct {
         InstrumentSetting setting;
-        InstrumentCells cells;
+        std::vector<std::string> cells;
     } cases[] = {
         {{5, -11, 170.0134657998, 0.0134657998, 0.1371266, Reach::within},
          {"Tracker", "-12..+12", "1/16", "-80..+7F", "+5", "-0B", "170.01", "+0.01", "+0.14", ""}},
@@ -306,7 +320,7 @@ TEST(InstrumentRow, TheCellsOfASettingAsTheInstrumentWritesThem)
           "Transpose au bout de sa plage, le fine fait le reste."}},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(fmt_instrument_row(hexadecimal_tracker, c.setting), c.cells);
+        EXPECT_EQ(row_cells(hexadecimal_tracker, c.setting), c.cells);
     }
 }
 
@@ -324,14 +338,14 @@ TEST(InstrumentRow, TheTransposeRangeSaysHowTheInstrumentTransposes)
         Instrument instrument = hexadecimal_tracker;
         instrument.transpose_by = c.by;
         instrument.transpose = c.range;
-        EXPECT_EQ(fmt_instrument_row(instrument, setting)[1], c.cell);
-        EXPECT_EQ(fmt_instrument_row(instrument, setting)[9], "");
+        EXPECT_EQ(row_cells(instrument, setting)[1], c.cell);
+        EXPECT_EQ(row_cells(instrument, setting)[9], "");
     }
 }
 
 TEST(InstrumentTable, OneLineForEachInstrumentUnderTheHeader)
 {
-    const std::string text = instrument_table_text(instrument_rows(128, 170));
+    const std::string text = instrument_table_text(128, 170);
     std::vector<std::string> lines;
     std::size_t from = 0;
     for (std::size_t end; (end = text.find('\n', from)) != std::string::npos; from = end + 1) {
@@ -344,7 +358,6 @@ TEST(InstrumentTable, OneLineForEachInstrumentUnderTheHeader)
         EXPECT_TRUE(lines[i + 1].starts_with(std::string(instruments[i].name) + '\t')) << lines[i + 1];
         EXPECT_EQ(std::count(lines[i + 1].begin(), lines[i + 1].end(), '\t'), 9) << lines[i + 1];
     }
-    EXPECT_EQ(instrument_table_text({}), instrument_header_line);
 }
 
 TEST(InstrumentTable, TheHeadingNamesBothTempos)

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "calc/decisions.hpp"
-#include "calc/instrument_text.hpp"
 #include "calc/table_text.hpp"
 
 namespace {
@@ -50,12 +49,11 @@ int tempolift_comparison(const char* start_text, const char* target_text, const 
 
 int tempolift_instruments(const char* start_text, const char* target_text, const char* table_bpm_text)
 {
-    const InstrumentComparison comparison = compare_on_instruments(start_text, target_text, table_bpm_text);
+    InstrumentComparison comparison = compare_on_instruments(start_text, target_text, table_bpm_text);
     message = comparison.message.empty() ? "" : comparison.message;
-    answer.clear();
+    answer = std::move(comparison.table);
     if (comparison.shows_instruments()) {
-        shown_heading = comparison.heading;
-        answer = instrument_table_text(comparison.rows);
+        shown_heading = std::move(comparison.heading);
     }
     return comparison.shows_instruments() ? 1 : 0;
 }

@@ -17,6 +17,7 @@
 #include <functional>
 #include <set>
 
+#include "calc/instrument_text.hpp"
 #include "calc/instruments.hpp"
 #include "gui/comparison_panel.hpp"
 #include "gui/instrument_dialog.hpp"
