@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "dispatch.hpp"
+#include "error_text.hpp"
 #include "standard_streams.hpp"
 #include "stdout_writer.hpp"
 #include "window.hpp"
@@ -19,7 +20,14 @@
 
 namespace {
 
-constexpr std::string_view out_of_memory_text = "tempolift: mémoire insuffisante\n";
+constexpr std::string_view out_of_memory_text = "mémoire insuffisante\n";
+
+// One French line on standard error, written in pieces: nothing to allocate.
+void write_error_line(std::string_view text)
+{
+    tempolift::write_standard_error(tempolift::message_prefix);
+    tempolift::write_standard_error(text);
+}
 
 // Called by operator new when memory has run out: so little may be left that
 // not even the exception could be made (the runtime's emergency reserve is
@@ -29,7 +37,7 @@ constexpr std::string_view out_of_memory_text = "tempolift: mémoire insuffisant
     // Should writing the line need memory too, it fails instead of coming back here.
     std::set_new_handler(nullptr);
     try {
-        tempolift::write_standard_error(out_of_memory_text);
+        write_error_line(out_of_memory_text);
     } catch (...) {
     }
     std::_Exit(1);
@@ -54,15 +62,15 @@ int run(ReadWords read_words)
         return tempolift::run_window();
     } catch (const std::bad_alloc&) {
         // An array too large to ask for at all.
-        tempolift::write_standard_error(out_of_memory_text);
+        write_error_line(out_of_memory_text);
     } catch (const std::exception& error) {
         // Into a buffer of its own, the reason cut short to fit: nothing to
         // allocate while failing.
         char line[512];
-        const int length = std::snprintf(line, sizeof line, "tempolift: erreur inattendue : %.400s\n", error.what());
-        tempolift::write_standard_error({line, static_cast<std::size_t>(std::max(length, 0))});
+        const int length = std::snprintf(line, sizeof line, "erreur inattendue : %.400s\n", error.what());
+        write_error_line({line, static_cast<std::size_t>(std::max(length, 0))});
     } catch (...) {
-        tempolift::write_standard_error("tempolift: erreur inattendue\n");
+        write_error_line("erreur inattendue\n");
     }
     return 1;
 }

@@ -1,5 +1,6 @@
 #include "stdout_writer.hpp"
 
+#include "error_text.hpp"
 #include "standard_streams.hpp"
 
 namespace tempolift {
@@ -17,7 +18,7 @@ int print_report(const Report& report)
     if (failure->reader_left) {
         return 141;
     }
-    write_standard_error("tempolift: impossible d’écrire sur la sortie standard : " + failure->reason + "\n");
+    write_standard_error(std::string(message_prefix) + "impossible d’écrire sur la sortie standard : " + failure->reason + "\n");
     return 1;
 }
 

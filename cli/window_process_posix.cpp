@@ -3,8 +3,12 @@
 // module whose pages cannot be read, a crash) ends in a text report when it
 // happens before a display was found usable, and in one French line and
 // status 1 afterwards, never in a core nor a wait without end. What Qt and
-// the libraries say on standard error is held back, and shown under the
-// French line only when the window fails.
+// the libraries say on standard error or on standard output is held back,
+// and shown under the French line only when the window fails: the report's
+// output gets nothing from the window process. Every system call these
+// promises rest on is checked, and its failure taken the safe way: a window
+// process that cannot be bound to them is not shown (the text reports
+// print), and a watch that cannot read a limit counts it as reached.
 #include <fcntl.h>
 #include <poll.h>
 #include <pthread.h>
@@ -21,9 +25,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "error_text.hpp"
 #include "gui_module_loader.hpp"
 #include "resource_path.hpp"
 #include "standard_streams.hpp"
@@ -48,6 +55,7 @@ struct WindowProcess {
     int ended = -1;        // readable once the process has ended (a pidfd)
     std::string french;    // what the window process said in French
     std::string held_back;
+    std::optional<long long> memory_kills_before;  // out_of_memory_kills() as it started
 };
 
 WindowProcess window_process;
@@ -111,25 +119,84 @@ long long cpu_ticks(pid_t pid)
     return static_cast<long long>(user + system);
 }
 
+// How many processes of this one's memory cgroup the kernel has ended for
+// want of memory so far: "oom_kill" in cgroup v2's memory.events or v1's
+// memory.oom_control. Nothing where neither can be read.
+std::optional<long long> out_of_memory_kills()
+{
+    std::ifstream groups("/proc/self/cgroup");
+    for (std::string line; std::getline(groups, line);) {
+        // "0::/path" for v2, "N:memory:/path" for v1's memory controller.
+        const auto first = line.find(':');
+        const auto second = line.find(':', first + 1);
+        if (first == std::string::npos || second == std::string::npos) {
+            continue;
+        }
+        const std::string controllers = line.substr(first + 1, second - first - 1);
+        const std::string group = line.substr(second + 1);
+        const std::string counts = controllers.empty()    ? "/sys/fs/cgroup" + group + "/memory.events"
+                                   : controllers == "memory" ? "/sys/fs/cgroup/memory" + group + "/memory.oom_control"
+                                                             : std::string();
+        std::ifstream file(counts);
+        for (std::string entry; !counts.empty() && std::getline(file, entry);) {
+            long long kills = 0;
+            if (std::sscanf(entry.c_str(), "oom_kill %lld", &kills) == 1) {
+                return kills;
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+// The window process's address-space limit, in bytes (RLIM_INFINITY for
+// none): asked of the kernel, else read from /proc where prlimit is refused
+// (a seccomp filter); nothing when neither can tell.
+std::optional<unsigned long long> address_space_limit(pid_t pid)
+{
+    rlimit limit{};
+    if (prlimit(pid, RLIMIT_AS, nullptr, &limit) == 0) {
+        return limit.rlim_cur;
+    }
+    // "Max address space  unlimited  unlimited  bytes", or the soft limit's
+    // number of bytes in the first column.
+    std::ifstream limits("/proc/" + std::to_string(pid) + "/limits");
+    constexpr std::string_view name = "Max address space";
+    for (std::string line; std::getline(limits, line);) {
+        if (!line.starts_with(name)) {
+            continue;
+        }
+        unsigned long long bytes = 0;
+        char word[16] = {};
+        if (std::sscanf(line.c_str() + name.size(), " %llu", &bytes) == 1) {
+            return bytes;
+        }
+        if (std::sscanf(line.c_str() + name.size(), " %15s", word) == 1 && std::string_view(word) == "unlimited") {
+            return RLIM_INFINITY;
+        }
+        break;
+    }
+    return std::nullopt;
+}
+
 // Whether the window process has no room left to grow: its address space
-// within a few MiB of its limit.
+// within a few MiB of its limit. A limit or a size that cannot be read
+// counts as no room, so that a hang is never waited on for ever.
 bool at_memory_limit(pid_t pid)
 {
     constexpr unsigned long long room_needed = 4ULL << 20;
-    rlimit limit{};
-    if (prlimit(pid, RLIMIT_AS, nullptr, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) {
+    const std::optional<unsigned long long> limit = address_space_limit(pid);
+    if (limit == RLIM_INFINITY) {
         return false;
     }
     const std::string path = "/proc/" + std::to_string(pid) + "/statm";
     FILE* file = std::fopen(path.c_str(), "r");
-    if (file == nullptr) {
-        return false;
-    }
     unsigned long long pages = 0;
-    const bool read = std::fscanf(file, "%llu", &pages) == 1;
-    std::fclose(file);
+    const bool read = file != nullptr && std::fscanf(file, "%llu", &pages) == 1;
+    if (file != nullptr) {
+        std::fclose(file);
+    }
     const unsigned long long size = pages * static_cast<unsigned long long>(sysconf(_SC_PAGESIZE));
-    return read && size + room_needed > limit.rlim_cur;
+    return !limit || !read || size + room_needed > *limit;
 }
 
 // Tells a window process that hangs from one that is slow, while it starts
@@ -233,6 +300,23 @@ bool listen(Stop stop, HangWatch* watch = nullptr)
     std::exit(status);
 }
 
+// In the window process, first: what it writes goes to the diagnostics
+// pipe, standard output included, which is the report's; it goes when this
+// process goes; it leaves no core (where setrlimit is refused, a process
+// that may not be dumped leaves none either). False when any of that
+// cannot be had.
+bool settle_window_process(int diagnostics, pid_t parent)
+{
+    if (dup2(diagnostics, STDERR_FILENO) < 0 || dup2(diagnostics, STDOUT_FILENO) < 0) {
+        return false;
+    }
+    if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || getppid() != parent) {
+        return false;
+    }
+    const rlimit no_core{0, 0};
+    return setrlimit(RLIMIT_CORE, &no_core) == 0 || prctl(PR_SET_DUMPABLE, 0) == 0;
+}
+
 bool start_window_process()
 {
     int control[2];
@@ -245,20 +329,20 @@ bool start_window_process()
         close(control[1]);
         return false;
     }
+    // A parent may have left SIGCHLD ignored, and the window process's end
+    // would then not be waited for: its status would be lost.
+    struct sigaction waited_for {};
+    waited_for.sa_handler = SIG_DFL;
+    sigemptyset(&waited_for.sa_mask);
     const pid_t parent = getpid();
-    const pid_t pid = fork();
+    const pid_t pid = sigaction(SIGCHLD, &waited_for, nullptr) == 0 ? fork() : -1;
     if (pid == 0) {
         close(control[0]);
         close(diagnostics[0]);
-        dup2(diagnostics[1], STDERR_FILENO);
-        close(diagnostics[1]);
-        // It goes when this process goes, and leaves no core behind.
-        prctl(PR_SET_PDEATHSIG, SIGKILL);
-        if (getppid() != parent) {
-            _exit(0);
+        if (!settle_window_process(diagnostics[1], parent)) {
+            _exit(1);
         }
-        const rlimit no_core{0, 0};
-        setrlimit(RLIMIT_CORE, &no_core);
+        close(diagnostics[1]);
         serve_window(control[1]);
     }
     close(control[1]);
@@ -270,6 +354,7 @@ bool start_window_process()
     }
     WindowProcess& p = window_process;
     p.pid = pid;
+    p.memory_kills_before = out_of_memory_kills();
     p.control = control[0];
     p.diagnostics = diagnostics[0];
     // Without pidfds (before Linux 5.3), the pipes' ends tell instead.
@@ -286,22 +371,40 @@ bool start_window_process()
     return usable;
 }
 
-// A signal's name for the line that says the window process died of it.
-std::string signal_text(int signal)
+// Why the window process ended, for the line that says it stopped: the
+// signal that killed it, memory named when the kernel took it for want of
+// memory, or its exit status.
+std::string end_text(int status)
 {
-    switch (signal) {
+    if (!WIFSIGNALED(status)) {
+        return "état de sortie " + std::to_string(WEXITSTATUS(status));
+    }
+    switch (WTERMSIG(status)) {
     case SIGSEGV:
         return "erreur de segmentation";
     case SIGBUS:
         return "erreur de bus";
     case SIGABRT:
         return "abandon";
-    case SIGKILL:
-        return "processus tué";
+    case SIGKILL: {
+        const std::optional<long long> kills = out_of_memory_kills();
+        const auto& before = window_process.memory_kills_before;
+        return kills && before && *kills > *before ? "processus tué faute de mémoire" : "processus tué";
+    }
     case SIGTERM:
         return "processus terminé";
+    case SIGHUP:
+        return "terminal déconnecté";
+    case SIGINT:
+        return "interruption";
+    case SIGQUIT:
+        return "sortie demandée";
+    case SIGTRAP:
+        return "point d’arrêt de débogage";
+    case SIGPIPE:
+        return "tube rompu";
     default:
-        return "signal " + std::to_string(signal);
+        return "signal " + std::to_string(WTERMSIG(status));
     }
 }
 
@@ -339,18 +442,19 @@ int run_window()
         listen([] { return false; });
     }
     int status = 0;
-    while (waitpid(p.pid, &status, 0) < 0 && errno == EINTR) {
+    pid_t waited = -1;
+    while ((waited = waitpid(p.pid, &status, 0)) < 0 && errno == EINTR) {
     }
+    // An end that cannot be known is no success.
+    const bool known = waited == p.pid;
     if (!started) {
-        p.french = "tempolift : impossible d’ouvrir la fenêtre\nmémoire insuffisante\n";
-    } else if ((WIFEXITED(status) && WEXITSTATUS(status) == 0) || (hung_once_closed && p.french.empty())) {
+        p.french = std::string(message_prefix) + "impossible d’ouvrir la fenêtre\nmémoire insuffisante\n";
+    } else if ((known && WIFEXITED(status) && WEXITSTATUS(status) == 0) || (hung_once_closed && p.french.empty())) {
         return 0;
     }
     if (p.french.empty()) {
-        p.french = "tempolift : la fenêtre s’est arrêtée brutalement\n";
-        p.french += WIFSIGNALED(status) ? signal_text(WTERMSIG(status))
-                                        : "état de sortie " + std::to_string(WEXITSTATUS(status));
-        p.french += "\n";
+        p.french = std::string(message_prefix) + "la fenêtre s’est arrêtée brutalement\n" +
+                   (known ? end_text(status) : "état de sortie inconnu") + "\n";
     }
     write_standard_error(p.french);
     write_standard_error(p.held_back);

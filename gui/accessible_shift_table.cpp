@@ -330,6 +330,14 @@ void tell_screen_readers(ShiftTableView* view, int row, int column, QAccessible:
     }
 }
 
+void tell_screen_readers_of_new_choice(ShiftTableView* view)
+{
+    if (QAccessible::isActive()) {
+        QAccessibleEvent told(view, QAccessible::SelectionWithin);
+        QAccessible::updateAccessibility(&told);
+    }
+}
+
 QAccessibleInterface* accessible_shift_table(const QString& class_name, QObject* object)
 {
     if (class_name == QLatin1String("tempolift::ShiftTableView")) {

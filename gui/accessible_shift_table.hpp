@@ -27,4 +27,8 @@ class ShiftTableView;
 // its choosing or unchoosing), while one listens.
 void tell_screen_readers(ShiftTableView* view, int row, int column, QAccessible::Event event);
 
+// Tells screen readers that the table's choice of rows changed as a whole,
+// while one listens.
+void tell_screen_readers_of_new_choice(ShiftTableView* view);
+
 }  // namespace tempolift

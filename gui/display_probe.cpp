@@ -33,23 +33,40 @@ const char* variable(const char* name)
 }
 
 #ifdef TEMPOLIFT_PROBE_DISPLAYS
-int milliseconds_left(Clock::time_point deadline)
-{
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-    return left.count() > 0 ? static_cast<int>(left.count()) : 0;
-}
+// The time a probe waits, counted toward its limit in short slices, each at
+// most its own length: a process stopped meanwhile (SIGSTOP, a debugger)
+// wakes up in a slice as long as the stop, during which it could hear
+// nothing, and that does not count. A slice that only ran late on a busy
+// machine counts short too, which errs toward waiting.
+class WaitBudget {
+public:
+    explicit WaitBudget(Clock::duration limit) : left_(limit) {}
 
-// Waits for fd to become ready for events; false once the deadline passes.
-bool ready_before(int fd, short events, Clock::time_point deadline)
-{
-    pollfd ready{fd, events, 0};
-    return poll(&ready, 1, milliseconds_left(deadline)) == 1 && (ready.revents & events) != 0;
-}
+    // Calls wait(slice), which waits at most slice for what the probe waits
+    // for and says whether it came; false once the limit is spent.
+    template <typename Wait>
+    bool wait(Wait wait_slice)
+    {
+        while (left_ > Clock::duration::zero()) {
+            const Clock::duration slice = std::min<Clock::duration>(left_, slice_length);
+            const Clock::time_point start = Clock::now();
+            if (wait_slice(slice)) {
+                return true;
+            }
+            left_ -= std::min<Clock::duration>(Clock::now() - start, slice);
+        }
+        return false;
+    }
+
+private:
+    static constexpr std::chrono::milliseconds slice_length{10};
+    Clock::duration left_;
+};
 
 // Connects to the compositor and asks it for one round trip (wl_display.sync):
 // a compositor that is stopped, or a socket nobody serves, accepts the
 // connection but never answers.
-bool wayland_reachable(Clock::time_point deadline)
+bool wayland_reachable(Clock::duration time_limit)
 {
     // The socket's path as libwayland makes it: WAYLAND_DISPLAY even when
     // empty, else wayland-0; in XDG_RUNTIME_DIR, which must be absolute,
@@ -78,7 +95,7 @@ bool wayland_reachable(Clock::time_point deadline)
     char reply[64];
     const bool answered = connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 &&
                           send(fd, sync, sizeof sync, MSG_NOSIGNAL) == static_cast<ssize_t>(sizeof sync) &&
-                          ready_before(fd, POLLIN, deadline) && recv(fd, reply, sizeof reply, 0) > 0;
+                          ready_within(fd, POLLIN, time_limit) && recv(fd, reply, sizeof reply, 0) > 0;
     close(fd);
     return answered;
 }
@@ -93,15 +110,15 @@ bool x11_reachable(Clock::duration time_limit)
     struct Attempt {
         std::mutex mutex;
         std::condition_variable changed;
-        std::optional<Clock::time_point> deadline;
+        bool started = false;
         bool finished = false;
         xcb_connection_t* connection = nullptr;
     };
     const auto attempt = std::make_shared<Attempt>();
-    std::thread([attempt, time_limit] {
+    std::thread([attempt] {
         {
             const std::lock_guard lock(attempt->mutex);
-            attempt->deadline = Clock::now() + time_limit;
+            attempt->started = true;
             attempt->changed.notify_one();
         }
         xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
@@ -112,8 +129,11 @@ bool x11_reachable(Clock::duration time_limit)
     }).detach();
 
     std::unique_lock lock(attempt->mutex);
-    attempt->changed.wait(lock, [&] { return attempt->deadline.has_value(); });
-    if (!attempt->changed.wait_until(lock, *attempt->deadline, [&] { return attempt->finished; })) {
+    attempt->changed.wait(lock, [&] { return attempt->started; });
+    const bool answered = WaitBudget(time_limit).wait([&](Clock::duration slice) {
+        return attempt->changed.wait_for(lock, slice, [&] { return attempt->finished; });
+    });
+    if (!answered) {
         return false;
     }
     if (xcb_connection_has_error(attempt->connection) != 0) {
@@ -152,7 +172,7 @@ std::optional<bool> display_server_answers([[maybe_unused]] std::string_view nam
         return x11_reachable(probe_time_limit);
     }
     if (name.starts_with("wayland")) {
-        return wayland_reachable(Clock::now() + probe_time_limit);
+        return wayland_reachable(probe_time_limit);
     }
 #endif
     return std::nullopt;
@@ -193,6 +213,17 @@ std::vector<std::string> platform_candidates()
 #endif
     return candidates;
 }
+
+#ifdef TEMPOLIFT_PROBE_DISPLAYS
+bool ready_within(int fd, short events, std::chrono::steady_clock::duration time_limit)
+{
+    return WaitBudget(time_limit).wait([&](Clock::duration slice) {
+        pollfd ready{fd, events, 0};
+        const auto milliseconds = std::chrono::ceil<std::chrono::milliseconds>(slice).count();
+        return poll(&ready, 1, static_cast<int>(milliseconds)) == 1 && (ready.revents & events) != 0;
+    });
+}
+#endif
 
 bool display_reachable(const PluginCheck& plugin_installed)
 {

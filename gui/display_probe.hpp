@@ -30,7 +30,12 @@ bool display_reachable(const PluginCheck& plugin_installed);
 
 // The longest a probe waits for a display that accepts connections but
 // does not answer (a stopped server), from the moment it asks: finding the
-// plugins beforehand, however slow, is not counted.
+// plugins beforehand, however slow, is not counted, nor the time the
+// process itself was stopped meanwhile.
 inline constexpr std::chrono::milliseconds probe_time_limit{400};
+
+// Whether the descriptor fd becomes ready for the poll(2) events within
+// time_limit, the time the process was stopped meanwhile not counted.
+bool ready_within(int fd, short events, std::chrono::steady_clock::duration time_limit);
 
 }  // namespace tempolift

@@ -11,6 +11,10 @@
 #include "platform_plugins.hpp"
 #include "run_gui.hpp"
 
+#ifndef _WIN32
+#include "session_bus.hpp"
+#endif
+
 extern "C" {
 
 Q_DECL_EXPORT extern const int tempolift_gui_abi_version = TEMPOLIFT_GUI_ABI_VERSION;
@@ -31,6 +35,9 @@ Q_DECL_EXPORT int tempolift_gui_open_display(int report_fd) noexcept
     // An application that cannot be made is no display: the text reports
     // print.
     try {
+#ifndef _WIN32
+        tempolift::keep_to_an_answering_session_bus();
+#endif
         return tempolift::open_display(report_fd) ? 1 : 0;
     } catch (...) {
         return 0;

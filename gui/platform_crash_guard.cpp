@@ -1,5 +1,7 @@
 #include "platform_crash_guard.hpp"
 
+#include "report_lines.hpp"
+
 #ifndef _WIN32
 #include <unistd.h>
 #endif
@@ -24,8 +26,9 @@ extern "C" void end_window_start(int signal, siginfo_t* info, void*)
         raise(signal);
         return;
     }
-    static const char text[] = "tempolift : impossible d’ouvrir la fenêtre\n"
+    static const char text[] = "impossible d’ouvrir la fenêtre\n"
                                "Qt s’est arrêté en se connectant à l’affichage\n";
+    [[maybe_unused]] const ssize_t prefix_written = write(guard_report_fd, report_prefix, sizeof report_prefix - 1);
     [[maybe_unused]] const ssize_t written = write(guard_report_fd, text, sizeof text - 1);
     _exit(1);
 }

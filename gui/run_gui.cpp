@@ -12,11 +12,14 @@
 #include <io.h>
 #else
 #include <unistd.h>
+
+#include "font_caches.hpp"
 #endif
 
 #include "application_look.hpp"
 #include "main_window.hpp"
 #include "platform_crash_guard.hpp"
+#include "report_lines.hpp"
 
 namespace tempolift {
 namespace {
@@ -39,6 +42,13 @@ void write_report(const char* text)
         text += written;
         left -= static_cast<std::size_t>(written);
     }
+}
+
+// One French line of the window's reports, the program's name first.
+void write_report_line(const char* text)
+{
+    write_report(report_prefix);
+    write_report(text);
 }
 
 // What Qt 6.4 says just before it ends the program itself because the
@@ -72,11 +82,7 @@ void message_handler(QtMsgType type, const QMessageLogContext& context, const QS
 {
     const QString first_line = message.section(QLatin1Char('\n'), 0, 0);
     if (thread_not_made(first_line)) {
-        if (starting) {
-            report_window_failure("mémoire insuffisante");
-        } else {
-            write_report("tempolift : mémoire insuffisante\n");
-        }
+        report_window_failure("mémoire insuffisante");
         std::_Exit(1);
     }
     if (type == QtFatalMsg || (starting && display_connection_broke(first_line))) {
@@ -87,7 +93,7 @@ void message_handler(QtMsgType type, const QMessageLogContext& context, const QS
     }
     if (!starting) {
         if (display_connection_broke(first_line)) {
-            write_report("tempolift : la connexion à l’affichage est perdue\n");
+            write_report_line("la connexion à l’affichage est perdue\n");
             default_handler(type, context, message);
             std::_Exit(1);
         }
@@ -140,7 +146,7 @@ void look_at_the_display_regularly(QObject* owner)
 void report_window_failure(const char* reason)
 {
     failure_reported = true;
-    write_report("tempolift : impossible d’ouvrir la fenêtre\n");
+    write_report_line(starting ? "impossible d’ouvrir la fenêtre\n" : "la fenêtre s’est arrêtée\n");
     if (*reason != '\0') {
         write_report(reason);
         write_report("\n");
@@ -155,6 +161,11 @@ bool open_display(int fd)
     static char* argv[] = {name, nullptr};
 
     report_fd = fd;
+#ifndef _WIN32
+    if (!read_font_caches_only()) {
+        return false;
+    }
+#endif
     std::set_new_handler(end_out_of_memory_while_starting);
     default_handler = qInstallMessageHandler(message_handler);
     std::atexit(exit_while_starting);

@@ -19,8 +19,8 @@ bool open_display(int report_fd);
 int run_gui(const QString& image_path, int watch_fd);
 
 // Says in one French line and the reason (if any) on the next that the
-// window could not be made. Allocates nothing, so it serves when memory has
-// run out.
+// window could not be made, or once it was up, that it stopped. Allocates
+// nothing, so it serves when memory has run out.
 void report_window_failure(const char* reason);
 
 }  // namespace tempolift

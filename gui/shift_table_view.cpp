@@ -385,13 +385,31 @@ void ShiftTableView::currentChanged(const QModelIndex& current, const QModelInde
 void ShiftTableView::selectionChanged(const QItemSelection& selected, const QItemSelection& deselected)
 {
     // Past QTableView's version, as for currentChanged: each cell chosen or
-    // left is told here.
+    // left is told here, range by range. A change of more cells than a
+    // screenful holds is told as one change of the table's choice: no event,
+    // nor list of cells, for each of the largest table's 98,000 cells.
     QAbstractItemView::selectionChanged(selected, deselected);
-    const std::pair<const QItemSelection&, QAccessible::Event> changes[] = {
-        {selected, QAccessible::SelectionAdd}, {deselected, QAccessible::SelectionRemove}};
-    for (const auto& [cells, event] : changes) {
-        for (const QModelIndex& cell : cells.indexes()) {
-            tell_screen_readers(this, cell.row(), cell.column(), event);
+    const auto cell_count = [](const QItemSelection& ranges) {
+        qsizetype cells = 0;
+        for (const QItemSelectionRange& range : ranges) {
+            cells += qsizetype{range.height()} * range.width();
+        }
+        return cells;
+    };
+    const qsizetype told_cell_by_cell = qsizetype{rows_in_sight_} * natural_widths_.size();
+    if (cell_count(selected) + cell_count(deselected) > told_cell_by_cell) {
+        tell_screen_readers_of_new_choice(this);
+    } else {
+        const std::pair<const QItemSelection&, QAccessible::Event> changes[] = {
+            {selected, QAccessible::SelectionAdd}, {deselected, QAccessible::SelectionRemove}};
+        for (const auto& [ranges, event] : changes) {
+            for (const QItemSelectionRange& range : ranges) {
+                for (int row = range.top(); row <= range.bottom(); ++row) {
+                    for (int column = range.left(); column <= range.right(); ++column) {
+                        tell_screen_readers(this, row, column, event);
+                    }
+                }
+            }
         }
     }
     // A choice of one row or of several: the outline comes or goes.

@@ -33,6 +33,9 @@ add_set() {
         # Wayland plugin, so that a Wayland session gets a window of its own
         # rather than one through XWayland, or none where there is no XWayland.
         packages="$packages g++ cmake ninja-build qt6-base-dev libxcb1-dev libxkbcommon-dev qt6-wayland"
+        # Fontconfig's headers: the window tells it, as Qt uses it, to write
+        # no font cache.
+        packages="$packages libfontconfig-dev"
         # Qt's own French for what it draws itself: the entries' and the
         # report's context menus, the message boxes' buttons.
         packages="$packages qt6-translations-l10n"
@@ -52,9 +55,10 @@ add_set() {
         # xdotool types into the real window, clicks it and closes it, on
         # Xvfb and under wine alike.
         packages="$packages xdotool"
-        # dbus-launch, as on a desktop: with it, a window test that forgets
-        # its own session bus gets one autolaunched by libdbus, which the
-        # check after every ctest run then finds (tests/machine_unchanged.sh).
+        # dbus-launch, as on a desktop: with it, a window or a browser that
+        # would autolaunch a session bus through libdbus or GLib does, and
+        # the tests catch it (window_process_faults.sh, and the check after
+        # every ctest run, tests/machine_unchanged.sh).
         packages="$packages dbus-x11"
         packages="$packages dpkg-dev file gzip man-db desktop-file-utils appstream lintian"
         # The French locale, with its decimal comma, for the

@@ -271,7 +271,7 @@ TEST(CliWriteFailure, AFullDiskIsReportedAndFails)
         const ProcessResult result = run_without_display(args, options);
         EXPECT_NE(result.exit_code, 0);
         EXPECT_EQ(result.signal, 0);
-        EXPECT_EQ(result.err, "tempolift: impossible d’écrire sur la sortie standard : plus de place sur le périphérique\n");
+        EXPECT_EQ(result.err, "tempolift : impossible d’écrire sur la sortie standard : plus de place sur le périphérique\n");
     }
 }
 
@@ -399,18 +399,22 @@ TEST(CliWriteFailure, ANonBlockingPipeWaitsForItsSlowReader)
 }
 
 // A window module beside the executable is called only when it exports this
-// build's interface version.
+// build's interface version; the one that matches says so on standard
+// error, and its status 3 is a window that stopped.
 struct ModuleCase {
     const char* library;
     std::string out;
+    std::string err;
+    int exit_code;
 };
 
 class CliWithForeignModule : public ::testing::TestWithParam<ModuleCase> {};
 
 // Runs a copy of the executable with one of the tests' modules beside it in
-// place of the window's, and a display named so that it looks for it.
+// place of the window's, and a display named so that it looks for it;
+// through refuse_syscalls when some system calls are to be refused.
 ProcessResult run_with_module(const std::string& library, const std::vector<std::string>& args,
-                              ProcessOptions options = {})
+                              ProcessOptions options = {}, const std::string& refused = {})
 {
     // A folder of this run's own, another suite may run the same case at
     // once; removed however the run ends, a failed copy included.
@@ -430,32 +434,53 @@ ProcessResult run_with_module(const std::string& library, const std::vector<std:
                                copy);
     options.unset_env = display_variables();
     options.set_env = {{"DISPLAY", ":249"}};
-    return run_process(dir / "tempolift", args, options);
+    std::vector<std::string> words{refused, dir / "tempolift"};
+    words.insert(words.end(), args.begin(), args.end());
+    return refused.empty() ? run_process(dir / "tempolift", args, options)
+                           : run_process(TEMPOLIFT_REFUSE_SYSCALLS, words, options);
 }
 
 TEST_P(CliWithForeignModule, IsCalledOnlyWhenItsVersionMatches)
 {
     const ProcessResult result = run_with_module(GetParam().library, {});
     EXPECT_EQ(result.out, GetParam().out);
-    EXPECT_EQ(result.exit_code, 0);
+    EXPECT_EQ(result.err, GetParam().err);
+    EXPECT_EQ(result.exit_code, GetParam().exit_code);
 }
 
-INSTANTIATE_TEST_SUITE_P(Modules, CliWithForeignModule,
-                         ::testing::Values(ModuleCase{"libforeign_gui_unversioned.so", golden("usage.txt")},
-                                           ModuleCase{"libforeign_gui_other_version.so", golden("usage.txt")},
-                                           ModuleCase{"libforeign_gui_this_version.so", "foreign module ran\n"}),
-                         [](const ::testing::TestParamInfo<ModuleCase>& case_info) {
-                             std::string name = case_info.param.library;
-                             return name.substr(3, name.find('.') - 3);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Modules, CliWithForeignModule,
+    ::testing::Values(ModuleCase{"libforeign_gui_unversioned.so", golden("usage.txt"), "", 0},
+                      ModuleCase{"libforeign_gui_other_version.so", golden("usage.txt"), "", 0},
+                      ModuleCase{"libforeign_gui_this_version.so", "",
+                                 "tempolift : la fenêtre s’est arrêtée brutalement\nétat de sortie 3\n"
+                                 "foreign module ran\n",
+                                 1}),
+    [](const ::testing::TestParamInfo<ModuleCase>& case_info) {
+        std::string name = case_info.param.library;
+        return name.substr(3, name.find('.') - 3);
+    });
+
+// The window process writes nothing into the report: a module that prints
+// as it loads leaves the table as it is.
+TEST(CliWithForeignModule, WritesNothingIntoTheReport)
+{
+    const ProcessResult result = run_with_module("libforeign_gui_speaking.so", {"128"});
+    EXPECT_EQ(result.out, golden("table_128_span12.txt"));
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.exit_code, 0);
+}
 
 // A window process that hangs with its memory used up, as Qt and the X
 // library can when an allocation fails, is ended: while the display is
 // opened, the text report prints; while the window is made, a French line
 // and status 1; once the window is closed, status 0, as for any closed
-// window. The hang limit is a minute: a hang fails the test.
+// window. With prlimit refused (a seccomp filter), the limit is read from
+// /proc instead. The hang limit is a minute: a hang fails the test.
 struct HangCase {
+    const char* name;
     const char* library;
+    const char* refused;  // system calls refused, or ""
     std::vector<std::string> args;
     std::string out;
     std::string err;
@@ -471,7 +496,7 @@ TEST_P(CliWithHangingWindow, IsEndedWithItsReport)
 #else
     ProcessOptions options;
     options.address_space_limit = std::uint64_t{256} << 20;
-    const ProcessResult result = run_with_module(GetParam().library, GetParam().args, options);
+    const ProcessResult result = run_with_module(GetParam().library, GetParam().args, options, GetParam().refused);
     EXPECT_EQ(result.signal, 0);
     EXPECT_EQ(result.exit_code, GetParam().exit_code);
     EXPECT_EQ(result.out, GetParam().out);
@@ -479,16 +504,19 @@ TEST_P(CliWithHangingWindow, IsEndedWithItsReport)
 #endif
 }
 
+const std::string window_not_opened = "tempolift : impossible d’ouvrir la fenêtre\nmémoire insuffisante\n";
+
 INSTANTIATE_TEST_SUITE_P(
     Moments, CliWithHangingWindow,
-    ::testing::Values(HangCase{"libhanging_gui_opening.so", {"128"}, golden("table_128_span12.txt"), "", 0},
-                      HangCase{"libhanging_gui_starting.so", {}, "",
-                               "tempolift : impossible d’ouvrir la fenêtre\nmémoire insuffisante\n", 1},
-                      HangCase{"libhanging_gui_ending.so", {}, "", "", 0}),
-    [](const ::testing::TestParamInfo<HangCase>& case_info) {
-        std::string name = case_info.param.library;
-        return name.substr(15, name.find('.') - 15);
-    });
+    ::testing::Values(
+        HangCase{"opening", "libhanging_gui_opening.so", "", {"128"}, golden("table_128_span12.txt"), "", 0},
+        HangCase{"starting", "libhanging_gui_starting.so", "", {}, "", window_not_opened, 1},
+        HangCase{"ending", "libhanging_gui_ending.so", "", {}, "", "", 0},
+        HangCase{"opening_without_prlimit", "libhanging_gui_opening.so", "prlimit64", {"128"},
+                 golden("table_128_span12.txt"), "", 0},
+        HangCase{"starting_without_prlimit", "libhanging_gui_starting.so", "prlimit64", {}, "", window_not_opened, 1},
+        HangCase{"ending_without_prlimit", "libhanging_gui_ending.so", "prlimit64", {}, "", "", 0}),
+    [](const ::testing::TestParamInfo<HangCase>& case_info) { return std::string(case_info.param.name); });
 
 #ifdef TEMPOLIFT_GUI_MODULE
 // A damaged window module never takes the program down: a truncated copy,
@@ -657,7 +685,7 @@ TEST(CliOutOfMemory, SaysSoInFrench)
             EXPECT_EQ(result.err, "") << kib << " KiB";
         } else {
             ++ran_out;
-            EXPECT_EQ(result.err, "tempolift: mémoire insuffisante\n") << kib << " KiB";
+            EXPECT_EQ(result.err, "tempolift : mémoire insuffisante\n") << kib << " KiB";
             EXPECT_EQ(result.exit_code, 1) << kib << " KiB";
         }
     }

@@ -28,6 +28,8 @@ cleanup() {
     rm -rf "$work"
 }
 trap cleanup EXIT
+# A signal ends the script through its exit, and so through the cleanup.
+trap 'exit 143' HUP INT TERM
 start_session "$work" || exit 1
 . "$(dirname "$0")/support/checks.sh"
 

@@ -3,14 +3,19 @@ Selenium: Debian's headless Chromium through its driver, Firefox ESR through
 its built-in Marionette (web/marionette.py) and WebKit (the engine of Safari)
 through WebKitGTK's driver on a display of its own, as the web tests and the
 web bench use them. Each browser keeps its profile, and its home, in the
-folder it is given."""
+folder it is given. Every process started for a browser, its driver, its
+display and whatever they start (helpers, a session bus autolaunched),
+carries a mark of that browser in its environment: quitting the browser,
+or a start that fails halfway, ends every process so marked."""
 import glob
 import os
 import pathlib
+import signal
 import socket
 import subprocess
 import sys
 import time
+import uuid
 
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
@@ -52,6 +57,49 @@ def home(profile):
             "XDG_DATA_HOME": f"{profile}/data", "XDG_RUNTIME_DIR": str(profile), "FONTCONFIG_FILE": str(fonts)}
 
 
+MARK = "TEMPOLIFT_BROWSER_SESSION"
+
+
+def marked(mark):
+    """The processes whose environment carries the mark, this one aside."""
+    found = []
+    for entry in pathlib.Path("/proc").iterdir():
+        if not entry.name.isdigit() or int(entry.name) == os.getpid():
+            continue
+        try:
+            if f"{MARK}={mark}".encode() in (entry / "environ").read_bytes().split(b"\0"):
+                found.append(int(entry.name))
+        except OSError:
+            pass  # gone meanwhile, or not ours to read
+    return found
+
+
+def end_marked(mark):
+    """Ends every process that carries the mark: asked first, then killed."""
+    for how, grace in [(signal.SIGTERM, 5), (signal.SIGKILL, 5)]:
+        for pid in marked(mark):
+            try:
+                os.kill(pid, how)
+            except OSError:
+                pass
+        deadline = time.monotonic() + grace
+        while marked(mark) and time.monotonic() < deadline:
+            time.sleep(0.05)
+
+
+def ending_everything(driver, mark):
+    """The driver, whose quit() also ends every process of its browser."""
+    quit_driver = driver.quit
+
+    def quit():
+        try:
+            quit_driver()
+        finally:
+            end_marked(mark)
+    driver.quit = quit
+    return driver
+
+
 def start_chromium(profile, performance_log=False, page_load_strategy="normal"):
     """Headless, with none of the background requests that would flood a
     closed network; 1280 by 900 pixels."""
@@ -67,8 +115,13 @@ def start_chromium(profile, performance_log=False, page_load_strategy="normal"):
         options.add_argument(flag)
     if performance_log:  # every request the page makes, for the tests
         options.set_capability("goog:loggingPrefs", {"performance": "ALL"})
-    service = Service("/usr/bin/chromedriver", env={**os.environ, **home(profile)})
-    return webdriver.Chrome(service=service, options=options)
+    mark = uuid.uuid4().hex
+    service = Service("/usr/bin/chromedriver", env={**os.environ, **home(profile), MARK: mark})
+    try:
+        return ending_everything(webdriver.Chrome(service=service, options=options), mark)
+    except BaseException:
+        end_marked(mark)
+        raise
 
 
 def free_port():
@@ -89,22 +142,6 @@ def wait_for_port(port, process, what):
     raise RuntimeError(f"{what} did not start")
 
 
-class Processes(webdriver.Remote):
-    """A Selenium session whose quit() also ends the processes behind it."""
-
-    def attach(self, processes):
-        self.processes = processes
-        return self
-
-    def quit(self):
-        try:
-            super().quit()
-        finally:
-            for process in reversed(self.processes):
-                process.terminate()
-                process.wait(timeout=20)
-
-
 # Firefox's settings for a quiet test profile: no update, telemetry or
 # first-run page; the clipboard readable by the tests.
 FIREFOX_PREFERENCES = {
@@ -117,7 +154,7 @@ FIREFOX_PREFERENCES = {
 }
 
 
-def start_firefox(profile, page_load_strategy):
+def start_firefox(profile, page_load_strategy, mark):
     """Firefox ESR headless, 1280 by 900 pixels."""
     port = free_port()
     preferences = {**FIREFOX_PREFERENCES, "marionette.port": port}
@@ -126,30 +163,40 @@ def start_firefox(profile, page_load_strategy):
         for name, value in preferences.items()))
     browser = subprocess.Popen(["firefox-esr", "--headless", "--marionette", "--no-remote", "--profile", str(profile),
                                 "--width=1280", "--height=900", "about:blank"],
-                               env={**os.environ, **home(profile), "MOZ_CRASHREPORTER_DISABLE": "1"},
+                               env={**os.environ, **home(profile), "MOZ_CRASHREPORTER_DISABLE": "1", MARK: mark},
                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     wait_for_port(port, browser, "Firefox's Marionette")
     endpoint = marionette.bridge(marionette.Marionette(port))
     options = ArgOptions()
     options.page_load_strategy = page_load_strategy
-    driver = Processes(f"http://127.0.0.1:{endpoint.server_address[1]}", options=options)
+    driver = webdriver.Remote(f"http://127.0.0.1:{endpoint.server_address[1]}", options=options)
     driver.set_window_size(1280, 900)
-    return driver.attach([browser])
+    return driver
 
 
-def start_webkit(profile, page_load_strategy):
+def start_xvfb(screen, mark):
+    """An Xvfb on a display number it picks itself (-displayfd), nobody
+    else's; its display name once it accepts clients."""
+    read_end, write_end = os.pipe()
+    subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", screen, "-nolisten", "tcp"],
+                     env={**os.environ, MARK: mark}, pass_fds=(write_end,),
+                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.close(write_end)
+    with os.fdopen(read_end) as numbers:
+        number = numbers.readline().strip()
+    if not number:
+        raise RuntimeError("Xvfb did not start")
+    return f":{number}"
+
+
+def start_webkit(profile, page_load_strategy, mark):
     """MiniBrowser, WebKitGTK's browser, under WebKitGTK's driver on an Xvfb
     display of its own, 1280 by 900 pixels."""
-    display = f":{free_port() % 30000 + 100}"
-    screen = subprocess.Popen(["Xvfb", display, "-screen", "0", "1920x1200x24", "-nolisten", "tcp"],
-                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    wait_for_x = pathlib.Path(f"/tmp/.X11-unix/X{display[1:]}")
-    deadline = time.monotonic() + 30
-    while not wait_for_x.exists() and screen.poll() is None and time.monotonic() < deadline:
-        time.sleep(0.05)
+    display = start_xvfb("1920x1200x24", mark)
     port = free_port()
     driver_process = subprocess.Popen(["WebKitWebDriver", f"--port={port}"],
-                                      env={**os.environ, **home(profile), "DISPLAY": display, "MESA_SHADER_CACHE_DISABLE": "true"},
+                                      env={**os.environ, **home(profile), "DISPLAY": display,
+                                           "MESA_SHADER_CACHE_DISABLE": "true", MARK: mark},
                                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     wait_for_port(port, driver_process, "WebKitWebDriver")
     options = ArgOptions()
@@ -157,9 +204,9 @@ def start_webkit(profile, page_load_strategy):
     options.set_capability("browserName", "MiniBrowser")
     [binary] = glob.glob("/usr/lib/*/webkit2gtk-4.*/MiniBrowser")[:1]
     options.set_capability("webkitgtk:browserOptions", {"binary": binary, "args": ["--automation"]})
-    driver = Processes(f"http://127.0.0.1:{port}", options=options)
+    driver = webdriver.Remote(f"http://127.0.0.1:{port}", options=options)
     driver.set_window_size(1280, 900)
-    return driver.attach([screen, driver_process])
+    return driver
 
 
 def start_browser(engine, profile, page_load_strategy="normal"):
@@ -168,4 +215,10 @@ def start_browser(engine, profile, page_load_strategy="normal"):
     os.makedirs(profile)
     if engine == "chromium":
         return start_chromium(profile, True, page_load_strategy)
-    return {"firefox": start_firefox, "webkit": start_webkit}[engine](profile, page_load_strategy)
+    mark = uuid.uuid4().hex
+    try:
+        start = {"firefox": start_firefox, "webkit": start_webkit}[engine]
+        return ending_everything(start(profile, page_load_strategy, mark), mark)
+    except BaseException:
+        end_marked(mark)
+        raise

@@ -7,7 +7,8 @@ Port 0 takes a free port. The first line written says where the site is;
 nothing else is, until the server stops (Ctrl+C) or fails to start. Text
 and WebAssembly go out gzip-compressed to browsers that take it, as common
 hosts send them; folders are not listed. No request, odd or cut short,
-ends in anything but an answer or silence.
+ends in anything but an answer or silence; one that stops coming for 10 s
+ends its connection.
 """
 import errno
 import gzip
@@ -43,6 +44,9 @@ class SiteHandler(http.server.SimpleHTTPRequestHandler):
     }
     # Answers to requests too garbled to name a version carry a status line.
     default_request_version = "HTTP/1.0"
+    # Seconds a connection may stay silent, mid-request or between requests,
+    # before it is closed: half-sent requests would hold a thread each.
+    timeout = 10
     # Compressed files by path, kept while the file is unchanged.
     compressed_files = {}
     compressed_lock = threading.Lock()

@@ -16,7 +16,7 @@ title="BPM ↔ Demi-tons + Delta"
 status=0
 timeout 20 "$exe" 128 170 x --delta >&- 2>"$work/closed.err" || status=$?
 [ "$status" -eq 1 ] || fail "closed output: status $status, not 1"
-printf 'tempolift: impossible d’écrire sur la sortie standard : descripteur de fichier invalide\n' >"$work/closed.expected"
+printf 'tempolift : impossible d’écrire sur la sortie standard : descripteur de fichier invalide\n' >"$work/closed.expected"
 cmp -s "$work/closed.err" "$work/closed.expected" || fail "closed output: stderr is '$(cat "$work/closed.err")'"
 
 # ends_as_display_lost CASE STDERR waits for the program started as
@@ -139,14 +139,16 @@ stop_xvfb
 
 # A screen the server does not have: no usable display, so the table. Qt
 # told to try Wayland first with no runtime folder: the window on X11, and
-# Qt's complaint about the missing Wayland kept off standard error.
+# Qt's complaint about the missing Wayland kept off standard error. (Qt then
+# makes a runtime folder of its own in the temporary folder, and leaves it:
+# here, in the scratch folder.)
 start_xvfb "$work"
 status=0
 DISPLAY=$xvfb_display.5 timeout 20 "$exe" 128 >"$work/screen.out" 2>"$work/screen.err" || status=$?
 [ "$status" -eq 0 ] || fail "no such screen: status $status, not 0; stderr: $(cat "$work/screen.err")"
 cmp -s "$work/screen.out" "$golden/table_128_span12.txt" || fail "no such screen: the table did not print"
 [ -s "$work/screen.err" ] && fail "no such screen: stderr is '$(cat "$work/screen.err")'"
-DISPLAY=$xvfb_display QT_QPA_PLATFORM='wayland;xcb' XDG_RUNTIME_DIR= "$exe" >/dev/null 2>"$work/quiet.err" &
+DISPLAY=$xvfb_display QT_QPA_PLATFORM='wayland;xcb' XDG_RUNTIME_DIR= TMPDIR=$work "$exe" >/dev/null 2>"$work/quiet.err" &
 app_pid=$!
 if DISPLAY=$xvfb_display "$tool" wait "$title" 30 >/dev/null 2>"$work/tool.err"; then
     DISPLAY=$xvfb_display "$tool" close "$title"

@@ -21,6 +21,8 @@ cleanup() {
     rm -rf "$work"
 }
 trap cleanup EXIT
+# A signal ends the script through its exit, and so through the cleanup.
+trap 'exit 143' HUP INT TERM
 
 start_xvfb "$work" || exit 1
 start_session "$work" || exit 1

@@ -28,6 +28,8 @@ cleanup() {
     rm -rf "$work"
 }
 trap cleanup EXIT
+# A signal ends the script through its exit, and so through the cleanup.
+trap 'exit 143' HUP INT TERM
 unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM XDG_SESSION_TYPE WAYLAND_DEBUG
 # Qt's Wayland plugin sets up Mesa's EGL to learn whether it draws the
 # window's decorations, and Mesa's driver is unloaded before LeakSanitizer

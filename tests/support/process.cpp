@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <string_view>
 #include <csignal>
 #include <cstdlib>
@@ -29,6 +30,9 @@ void drain(int out_fd, int err_fd, pid_t pid, std::chrono::steady_clock::time_po
     while (open_count > 0) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         const int ready = poll(fds, 2, killed ? -1 : static_cast<int>(std::max<std::int64_t>(left.count(), 0)));
+        if (ready < 0 && errno == EINTR) {
+            continue;  // a signal of the test's own
+        }
         if (ready < 0) {
             throw std::runtime_error("poll failed");
         }
@@ -97,9 +101,11 @@ ProcessResult run_process(const std::string& path, const std::vector<std::string
     const std::vector<char*> argv = null_terminated(words);
     const std::vector<std::string> environment = child_environment(options);
     const std::vector<char*> envp = null_terminated(environment);
+    // Close-on-exec, so that a program another thread starts meanwhile does
+    // not inherit them.
     int out_pipe[2] = {-1, -1};
     int err_pipe[2];
-    if (pipe(err_pipe) != 0 || pipe(out_pipe) != 0) {
+    if (pipe2(err_pipe, O_CLOEXEC) != 0 || pipe2(out_pipe, O_CLOEXEC) != 0) {
         throw std::runtime_error("pipe failed");
     }
     if (options.stdout_to == StdoutTo::closed_pipe) {
@@ -118,8 +124,7 @@ ProcessResult run_process(const std::string& path, const std::vector<std::string
             const rlimit limit{*options.address_space_limit, *options.address_space_limit};
             setrlimit(RLIMIT_AS, &limit);
         }
-        const int null_fd = open("/dev/null", O_RDONLY);
-        dup2(null_fd, STDIN_FILENO);
+        dup2(open("/dev/null", O_RDONLY | O_CLOEXEC), STDIN_FILENO);
         switch (options.stdout_to) {
         case StdoutTo::pipe:
         case StdoutTo::closed_pipe:
@@ -130,16 +135,13 @@ ProcessResult run_process(const std::string& path, const std::vector<std::string
             fcntl(STDOUT_FILENO, F_SETFL, fcntl(STDOUT_FILENO, F_GETFL) | O_NONBLOCK);
             break;
         case StdoutTo::dev_full:
-            dup2(open("/dev/full", O_WRONLY), STDOUT_FILENO);
+            dup2(open("/dev/full", O_WRONLY | O_CLOEXEC), STDOUT_FILENO);
             break;
         }
         dup2(err_pipe[1], STDERR_FILENO);
-        if (out_pipe[0] >= 0) {
-            close(out_pipe[0]);
-        }
-        close(out_pipe[1]);
-        close(err_pipe[0]);
-        close(err_pipe[1]);
+        // Nothing but its three standard streams: no descriptor of the
+        // test's, whoever opened it.
+        close_range(3, ~0U, 0);
         execve(path.c_str(), argv.data(), envp.data());
         _exit(127);
     }
@@ -152,7 +154,11 @@ ProcessResult run_process(const std::string& path, const std::vector<std::string
     ProcessResult result;
     drain(out_pipe[0], err_pipe[0], pid, std::chrono::steady_clock::now() + options.hang_limit, result);
     int status = 0;
-    waitpid(pid, &status, 0);
+    while (waitpid(pid, &status, 0) < 0) {
+        if (errno != EINTR) {
+            throw std::runtime_error("waitpid failed");
+        }
+    }
     if (WIFEXITED(status)) {
         result.exit_code = WEXITSTATUS(status);
     } else if (WIFSIGNALED(status)) {

@@ -27,7 +27,7 @@ display_dir="$(dirname "$0")/../display"
 status=0
 "$WINE" "$text_exe" 128 >/dev/full 2>"$work/full.err" || status=$?
 [ "$status" -eq 1 ] || fail "full disk: status $status, not 1"
-grep -q "^tempolift: impossible d’écrire sur la sortie standard : " "$work/full.err" ||
+grep -q "^tempolift : impossible d’écrire sur la sortie standard : " "$work/full.err" ||
     fail "full disk: stderr is '$(cat "$work/full.err")'"
 
 # With its window at hand, the comparison still prints and opens nothing.

@@ -11,8 +11,13 @@ set -eu
 cmake=$1 source=$2 first=$3 clone=$4 version=$5
 . "$(dirname "$0")/../support/checks.sh"
 
-# Already built by make windows: this only prints its folder.
-TEMPOLIFT_WINDOWS_QT=$("$source/packaging/build-qt-windows.sh")
+# The Qt for Windows the first build was made with, as make windows gave
+# it; without a first build there is nothing to compare, and no Qt is built.
+TEMPOLIFT_WINDOWS_QT=$(sed -n 's/^CMAKE_PREFIX_PATH:[A-Z]*=//p' "$first/CMakeCache.txt" 2>/dev/null || true)
+if [ -z "$TEMPOLIFT_WINDOWS_QT" ] || [ ! -d "$TEMPOLIFT_WINDOWS_QT" ]; then
+    echo "FAIL: no Windows build in $first with its Qt for Windows (make windows makes it)" >&2
+    exit 1
+fi
 export TEMPOLIFT_WINDOWS_QT
 rm -rf "$clone"
 log="$clone.log"

@@ -10,6 +10,7 @@ program_dir=$1 version=$2
 . "$(dirname "$0")/../support/checks.sh"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+trap 'exit 143' HUP INT TERM
 
 for file in tempolift.exe libtempolift_gui.dll; do
     x86_64-w64-mingw32-windres -i "$program_dir/$file" -O rc >"$work/$file.rc" 2>"$work/windres.err" ||

@@ -97,18 +97,17 @@ def native_instruments(start, target):
 
 
 class BrowserTest(unittest.TestCase):
-    """One browser for all the tests of a class, and a temporary folder."""
+    """One browser for all the tests of a class, and a temporary folder.
+    Whatever a class's set-up makes is given back by a class cleanup as soon
+    as it exists: those run even when a later step of the set-up fails."""
     page_load_strategy = "normal"
 
     @classmethod
     def setUpClass(cls):
         cls.work = tempfile.TemporaryDirectory(prefix=f"tempolift-{ENGINE}-", ignore_cleanup_errors=True)
+        cls.addClassCleanup(cls.work.cleanup)
         cls.browser = start_browser(ENGINE, pathlib.Path(cls.work.name) / "profile", cls.page_load_strategy)
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.browser.quit()
-        cls.work.cleanup()
+        cls.addClassCleanup(cls.browser.quit)
 
     def script(self, code, *args):
         return self.browser.execute_script(code, *args)
@@ -242,14 +241,10 @@ class PageTest(BrowserTest):
         super().setUpClass()
         copy_site(SITE, pathlib.Path(cls.work.name) / "site")
         cls.server = SiteServer(pathlib.Path(cls.work.name) / "site")
+        cls.addClassCleanup(cls.server.stop)
         if CHROMIUM:
             cls.browser.execute_cdp_cmd("Browser.grantPermissions", {
                 "origin": cls.server.origin, "permissions": ["clipboardReadWrite", "clipboardSanitizedWrite"]})
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.server.stop()
-        super().tearDownClass()
 
     def setUp(self):
         if CHROMIUM:

@@ -9,11 +9,13 @@ nothing but the start line is ever written: no traceback.
 """
 import gzip
 import http.client
+import os
 import pathlib
 import socket
 import struct
 import subprocess
 import sys
+import time
 import unittest
 
 SERVE, SITE = (pathlib.Path(argument) for argument in sys.argv[1:3])
@@ -86,6 +88,26 @@ class ServeTest(unittest.TestCase):
             client.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack("ii", 1, 0))
             client.close()
         # The server still answers.
+        response, _ = self.get("/")
+        self.assertEqual(response.status, 200)
+
+    def test_half_sent_requests_are_let_go(self):
+        # Clients that send half a request and say nothing more: the server
+        # closes each connection once its time is up, and ends its thread.
+        clients = [socket.create_connection(("127.0.0.1", self.port), timeout=60) for _ in range(50)]
+        try:
+            for client in clients:
+                client.sendall(b"GET / HTTP/1.1\r\nHost: 127.0")
+            for client in clients:
+                self.assertEqual(client.recv(1), b"")
+        finally:
+            for client in clients:
+                client.close()
+        tasks = pathlib.Path(f"/proc/{self.process.pid}/task")
+        deadline = time.monotonic() + 10
+        while len(os.listdir(tasks)) > 1 and time.monotonic() < deadline:
+            time.sleep(0.1)
+        self.assertEqual(len(os.listdir(tasks)), 1, "threads of the server still running")
         response, _ = self.get("/")
         self.assertEqual(response.status, 200)
 
