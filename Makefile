@@ -35,8 +35,8 @@ package: build
 	lintian --fail-on error,warning build/tempolift_*.deb
 
 # build-mingw/tempolift-<version>-win64.zip and -setup.exe: the 64-bit Windows
-# program with its window. Qt for Windows is built once per machine, 30 to
-# 60 minutes, into a cache outside the clone (packaging/build-qt-windows.sh),
+# program with its window. Qt for Windows is built once per machine, a long
+# build, into a cache outside the clone (packaging/build-qt-windows.sh),
 # which shows its progress.
 windows: deps
 	qt=$$(./packaging/build-qt-windows.sh) && TEMPOLIFT_WINDOWS_QT=$$qt cmake --workflow --preset mingw

@@ -80,9 +80,8 @@ PowerTable make_power_table()
     return table;
 }
 
-// Worked out at the first number that needs it, in some 10 µs: as
-// constants, its 10 KB would go into every download of the web page's core,
-// and compress poorly.
+// Worked out at the first number that needs it, quickly: as constants, it
+// would go into every download of the web page's core, and compress poorly.
 const PowerTable& powers()
 {
     static const PowerTable table = make_power_table();

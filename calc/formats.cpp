@@ -41,9 +41,9 @@ char* converted_end(std::to_chars_result result)
 void append_fixed(std::string& text, double value, int decimals, bool plus_sign)
 {
     if (fits_in_place(value, decimals)) {
-        // The usual number, written straight into the string: copying it
-        // there from a buffer took a tenth of a table row's formatting. A
-        // finite value's text starts with '-' exactly when its sign bit is set.
+        // The usual number, written straight into the string, not copied
+        // there from a buffer: every table row writes four. A finite
+        // value's text starts with '-' exactly when its sign bit is set.
         const std::size_t start = text.size();
         text.resize(start + in_place_room);
         char* const first = text.data() + start;

@@ -81,9 +81,12 @@ inline constexpr NamedText texts[] = {
     {"image_damaged", "image endommagée"},
     {"image_error_unknown", "erreur inconnue"},
     {"banner_name", "Bannière tempolift"},
+    {"table_menu_name", "Menu du tableau"},
     {"copy_chosen_rows", "&Copier les lignes choisies"},
     {"choose_all_rows", "Tout c&hoisir"},
+    {"menu_separator_name", "Séparateur"},
     {"show_whole_row", "&Voir la ligne entière…"},
+    {"chosen_rows", "%1 lignes choisies"},  // a choice of several rows, as screen readers say it
     {"whole_row_title", "Ligne %1"},
     {"whole_row_value", "%1 : %2"},  // a heading, then its value
     {"base_row_reading", "ligne de base"},
@@ -91,6 +94,7 @@ inline constexpr NamedText texts[] = {
     {"window_scroller_name", "Contenu de la fenêtre"},
     // A scroll area's parts: the part, then whose it is ("Partie visible du résultat").
     {"of_the_window", "de la fenêtre"},
+    {"of_the_table", "du tableau"},
     {"of_the_report", "du résultat"},
     {"visible_part", "Partie visible"},
     {"horizontal_scrolling", "Défilement horizontal"},

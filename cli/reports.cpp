@@ -17,11 +17,10 @@ Report run_cli_table(double base_bpm, std::int64_t span)
     }
     return [base_bpm, span](const TextSink& sink) {
         // Memory touched for the first time costs more than formatting into
-        // it, so the rows are computed as they are written (the largest
-        // table's would take 190 pages) and one piece is filled and written
-        // again and again. A piece is whole lines and at most a pipe's
-        // buffer: a larger write stops halfway until the reader has drained
-        // the pipe, and cost the largest table some 15 % more time.
+        // it, so the rows are computed as they are written and one piece is
+        // filled and written again and again. A piece is whole lines and at
+        // most a pipe's buffer: a larger write stops halfway until the
+        // reader has drained the pipe.
         constexpr std::size_t piece_size = 64 * 1024;
         std::string piece(table_header_line);
         piece += '\n';

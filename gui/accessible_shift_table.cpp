@@ -100,7 +100,8 @@ public:
             return reading.isEmpty() ? index_.data(Qt::DisplayRole).toString() : reading;
         }
         if (kind == QAccessible::Description) {
-            return index_.data(Qt::AccessibleDescriptionRole).toString();
+            // The keyboard's cell tells how many rows a choice of several holds.
+            return state().focused ? view_->choice_reading() : QString();
         }
         return {};
     }
@@ -148,6 +149,25 @@ private:
     QPersistentModelIndex index_;
 };
 
+// What a screen reader says as the table's choice changes as a whole: how
+// many rows it holds. Orca says nothing of a change of choice within a
+// table (Qt 6.4 tells one only cell by cell), nor of a new description
+// (Qt sends the object for the new text), but says a notification that
+// shows. No part of the table: its children are the table's contents.
+class ChoiceNotice : public TablePart {
+public:
+    using TablePart::TablePart;
+
+    bool isValid() const override { return view_ != nullptr; }
+    QString text(QAccessible::Text kind) const override
+    {
+        return kind == QAccessible::Name && isValid() ? view_->choice_reading() : QString();
+    }
+    QRect rect() const override { return {}; }
+    QAccessible::Role role() const override { return QAccessible::Notification; }
+    QAccessible::State state() const override { return {}; }
+};
+
 // The table itself. Its children: the headings first, then each row's
 // cells, row by row. Each child's interface is made once and kept while it
 // stands at its place, so that a screen reader holding it meets the same
@@ -156,7 +176,21 @@ class AccessibleShiftTable : public QAccessibleWidget, public QAccessibleTableIn
 public:
     explicit AccessibleShiftTable(ShiftTableView* view) : QAccessibleWidget(view, QAccessible::Table) {}
 
-    ~AccessibleShiftTable() override { forget_children(); }
+    ~AccessibleShiftTable() override
+    {
+        forget_children();
+        if (notice_ != 0) {
+            QAccessible::deleteAccessibleInterface(notice_);
+        }
+    }
+
+    QAccessibleInterface* choice_notice()
+    {
+        if (notice_ == 0) {
+            notice_ = QAccessible::registerAccessibleInterface(new ChoiceNotice(view()));
+        }
+        return QAccessible::accessibleInterface(notice_);
+    }
 
     void* interface_cast(QAccessible::InterfaceType type) override
     {
@@ -311,6 +345,7 @@ private:
     }
 
     mutable QHash<int, QAccessible::Id> children_;
+    QAccessible::Id notice_ = 0;
 };
 
 }  // namespace
@@ -332,9 +367,15 @@ void tell_screen_readers(ShiftTableView* view, int row, int column, QAccessible:
 
 void tell_screen_readers_of_new_choice(ShiftTableView* view)
 {
-    if (QAccessible::isActive()) {
-        QAccessibleEvent told(view, QAccessible::SelectionWithin);
-        QAccessible::updateAccessibility(&told);
+    if (!QAccessible::isActive()) {
+        return;
+    }
+    QAccessibleEvent whole(view, QAccessible::SelectionWithin);
+    QAccessible::updateAccessibility(&whole);
+    auto* table = dynamic_cast<AccessibleShiftTable*>(QAccessible::queryAccessibleInterface(view));
+    if (table != nullptr && !view->choice_reading().isEmpty()) {
+        QAccessibleEvent count(table->choice_notice(), QAccessible::ObjectShow);
+        QAccessible::updateAccessibility(&count);
     }
 }
 

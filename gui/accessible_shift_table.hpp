@@ -15,7 +15,8 @@ namespace tempolift {
 // (tell_screen_readers).
 //
 // A cell is focused only while the table has the keyboard and the cell is
-// its current one; the first column's cell reads the whole row.
+// its current one; each cell reads its value after its heading, so that a
+// screen reader reading the keyboard's row cell by cell hears it once.
 //
 // An accessibility factory (QAccessible::installFactory): the interface for
 // a ShiftTableView, nullptr for anything else.
@@ -28,7 +29,7 @@ class ShiftTableView;
 void tell_screen_readers(ShiftTableView* view, int row, int column, QAccessible::Event event);
 
 // Tells screen readers that the table's choice of rows changed as a whole,
-// while one listens.
+// and how many rows it holds now when more than one, while one listens.
 void tell_screen_readers_of_new_choice(ShiftTableView* view);
 
 }  // namespace tempolift

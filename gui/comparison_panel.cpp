@@ -4,12 +4,14 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "accessible_field.hpp"
 #include "calc/decisions.hpp"
 #include "calc/texts.hpp"
 #include "controls.hpp"
 #include "instrument_dialog.hpp"
 #include "message_box.hpp"
 #include "result_area.hpp"
+#include "whole_lines_slot.hpp"
 
 namespace tempolift {
 ComparisonPanel::ComparisonPanel(const QLineEdit* table_bpm, QWidget* parent)
@@ -28,7 +30,11 @@ ComparisonPanel::ComparisonPanel(const QLineEdit* table_bpm, QWidget* parent)
     QVBoxLayout* layout = lay_out_panel(
         this, {{text_named("start_label"), start_entry_, 0}, {text_named("target_label"), target_entry_, 18}},
         {calc_button_, instruments_button_});
-    layout->addWidget(result_area_, 1);
+    layout->addItem(new WholeLinesSlot(result_area_, [report = result_area_](int room) {
+        return report->whole_lines_height(room);
+    }));
+    layout->setStretch(layout->count() - 1, 1);
+    order_for_screen_readers({result_area_});
 
     const auto calc_delta = [this] {
         showing_failures(window(), text_named("calculation_failure_title"), [this] { do_calc_delta(); });
@@ -75,10 +81,7 @@ void ComparisonPanel::tell_refusal(std::string_view message, Field at_fault)
         show_message(window(), message);
     }
     if (at_fault != Field::none) {
-        // Back in the field with its text selected: what is typed next replaces it.
-        QLineEdit* field = at_fault == Field::start ? start_entry_ : target_entry_;
-        field->setFocus(Qt::OtherFocusReason);
-        field->selectAll();
+        select_for_typing_anew(at_fault == Field::start ? start_entry_ : target_entry_);
     }
 }
 

@@ -1,16 +1,44 @@
 #include "controls.hpp"
 
 #include <QAbstractScrollArea>
+#include <QAccessibleWidget>
 #include <QBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QPushButton>
 
+#include "accessible_field.hpp"
 #include "calc/texts.hpp"
 #include "palette.hpp"
 
 namespace tempolift {
+namespace {
+
+// A scroll area's visible part never has the keyboard itself: Qt reads it as
+// focused, as the area's focus proxy, whenever the area has it.
+class AccessibleVisiblePart : public QAccessibleWidget {
+public:
+    using QAccessibleWidget::QAccessibleWidget;
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.focused = false;
+        state.focusable = false;
+        return state;
+    }
+};
+
+QAccessibleInterface* accessible_visible_part(const QString& class_name, QObject* object)
+{
+    if (class_name == QLatin1String("QWidget") && object->objectName() == QLatin1String("qt_scrollarea_viewport")) {
+        return new AccessibleVisiblePart(static_cast<QWidget*>(object));
+    }
+    return nullptr;
+}
+
+}  // namespace
 
 QPushButton* make_button(std::string_view text, QWidget* parent)
 {
@@ -22,9 +50,11 @@ QPushButton* make_button(std::string_view text, QWidget* parent)
 
 QLineEdit* make_entry(const QString& text, QWidget* parent)
 {
+    QAccessible::installFactory(accessible_entry);  // Qt keeps one copy of a factory
     auto* entry = new QLineEdit(text, parent);
     entry->setPalette(palette::field_palette(entry->palette()));
     set_width_in_characters(entry, 10);
+    read_selection_with_focus(entry);
     return entry;
 }
 
@@ -51,10 +81,12 @@ QVBoxLayout* lay_out_panel(QWidget* panel, std::initializer_list<LabelledField> 
         controls->addWidget(label);
         controls->addSpacing(8);
         controls->addWidget(labelled.field);
+        order_for_screen_readers({label, labelled.field});
     }
     for (QPushButton* button : buttons) {
         controls->addSpacing(button == *buttons.begin() ? 18 : 6);
         controls->addWidget(button);
+        order_for_screen_readers({button});
     }
     controls->addStretch(1);  // extra width goes after the buttons
 
@@ -68,6 +100,7 @@ QVBoxLayout* lay_out_panel(QWidget* panel, std::initializer_list<LabelledField> 
 
 void name_scroll_area_parts(QAbstractScrollArea* area, std::string_view whose)
 {
+    QAccessible::installFactory(accessible_visible_part);  // Qt keeps one copy of a factory
     const auto named = [whose](std::string_view part) {
         return QString::fromUtf8(part) + QLatin1Char(' ') + QString::fromUtf8(whose);
     };
@@ -86,6 +119,14 @@ void name_scroll_area_parts(QAbstractScrollArea* area, std::string_view whose)
             holder->setAccessibleName(named(b.name));
         }
         b.bar->setAccessibleName(named(b.bar_name));
+    }
+}
+
+void order_for_screen_readers(std::initializer_list<QWidget*> parts)
+{
+    // Raising a child moves it to the end of its parent's children.
+    for (QWidget* part : parts) {
+        part->raise();
     }
 }
 

@@ -49,28 +49,15 @@ QVariant InstrumentTableModel::data(const QModelIndex& index, int role) const
     case Qt::TextAlignmentRole:
         return int((left_aligned(index.column()) ? Qt::AlignLeft : Qt::AlignHCenter) | Qt::AlignVCenter);
     case Qt::AccessibleTextRole:
-        // The keyboard stays in the first column: a screen reader reads the
-        // whole row there, each value after its heading. The remark is the
-        // one cell that can be empty, which a screen reader would not name.
-        if (index.column() == 0) {
-            return row_reading(index.row());
-        }
-        return cell.isEmpty() ? QString::fromUtf8(text_named("no_note")) : QVariant();
+        // A screen reader reads the keyboard's row cell by cell (Orca on
+        // each move), as the shift table's: each value after its heading,
+        // so that the row is heard once. The remark is the one cell that
+        // can be empty, which a screen reader would not name.
+        return headerData(index.column(), Qt::Horizontal, Qt::DisplayRole).toString() + QLatin1Char(' ') +
+               (cell.isEmpty() ? QString::fromUtf8(text_named("no_note")) : cell);
     default:
         return {};
     }
-}
-
-QString InstrumentTableModel::row_reading(int row) const
-{
-    QStringList parts;
-    for (int column = 0; column < columnCount(); ++column) {
-        const QString& cell = rows_[row][column];
-        if (!cell.isEmpty()) {
-            parts.append(headerData(column, Qt::Horizontal, Qt::DisplayRole).toString() + QLatin1Char(' ') + cell);
-        }
-    }
-    return parts.join(QLatin1String(", "));
 }
 
 QVariant InstrumentTableModel::headerData(int section, Qt::Orientation orientation, int role) const

@@ -24,10 +24,6 @@ public:
     QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
-    // The row as a screen reader reads it: each heading and its value, an
-    // empty value left out.
-    QString row_reading(int row) const;
-
     // The table as the core wrote it: the command line's table without its
     // last line feed.
     QString tab_separated_text() const;

@@ -2,9 +2,12 @@
 
 #include <algorithm>
 
+#include <QAccessibleObject>
 #include <QAccessibleWidget>
+#include <QApplication>
 #include <QBoxLayout>
 #include <QLineEdit>
+#include <QMenu>
 #include <QScreen>
 #include <QScrollArea>
 
@@ -30,6 +33,51 @@ QAccessibleInterface* accessible_main_window(const QString& class_name, QObject*
     return nullptr;
 }
 
+// The application's windows as screen readers walk them, an open menu
+// among them: Qt leaves every popup out, and a screen reader then found the
+// table's menu nowhere.
+class AccessibleApplication : public QAccessibleApplication {
+public:
+    int childCount() const override { return QAccessibleApplication::childCount() + int(open_menus().size()); }
+
+    QAccessibleInterface* child(int index) const override
+    {
+        const int windows = QAccessibleApplication::childCount();
+        const QList<QMenu*> menus = open_menus();
+        if (index >= windows && index - windows < menus.size()) {
+            return QAccessible::queryAccessibleInterface(menus[index - windows]);
+        }
+        return QAccessibleApplication::child(index);
+    }
+
+    int indexOfChild(const QAccessibleInterface* child) const override
+    {
+        const int window = QAccessibleApplication::indexOfChild(child);
+        if (window >= 0 || child == nullptr) {
+            return window;
+        }
+        const auto menu = open_menus().indexOf(qobject_cast<QMenu*>(child->object()));
+        return menu >= 0 ? QAccessibleApplication::childCount() + int(menu) : -1;
+    }
+
+private:
+    static QList<QMenu*> open_menus()
+    {
+        QList<QMenu*> menus;
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (auto* menu = qobject_cast<QMenu*>(window); menu != nullptr && menu->isVisible()) {
+                menus.append(menu);
+            }
+        }
+        return menus;
+    }
+};
+
+QAccessibleInterface* accessible_application(const QString& class_name, QObject* object)
+{
+    return class_name == QLatin1String("QApplication") && object == qApp ? new AccessibleApplication : nullptr;
+}
+
 }  // namespace
 
 QSize MainWindow::opening_size(QSize preferred, QSize least, const QRect& available, const QMargins& frame)
@@ -48,6 +96,7 @@ QPoint MainWindow::opening_position(QSize opening, const QRect& available, const
 MainWindow::MainWindow(const QString& image_path, QWidget* parent) : QWidget(parent)
 {
     QAccessible::installFactory(accessible_main_window);  // once: Qt keeps no duplicates
+    QAccessible::installFactory(accessible_application);
     setWindowTitle(QString::fromUtf8(text_named("window_title")));
     // The window's colours, which every widget in it inherits.
     const QPalette colours = palette::window_palette(palette());
@@ -124,6 +173,17 @@ MainWindow::MainWindow(const QString& image_path, QWidget* parent) : QWidget(par
         scroller->setWidget(body);
         scroller->setAccessibleName(QString::fromUtf8(text_named("window_scroller_name")));
         name_scroll_area_parts(scroller, text_named("of_the_window"));
+        // The report scrolls inside itself to its caret, and the window
+        // follows: the whole report in sight (the window has room for it),
+        // so that the keyboard reaches its last lines.
+        ResultArea* report = comparison_panel_->result_area();
+        connect(report, &QPlainTextEdit::cursorPositionChanged, scroller, [scroller, report] {
+            if (report->hasFocus()) {
+                const QPoint top_left = report->mapTo(scroller->widget(), QPoint(0, 0));
+                scroller->ensureVisible(top_left.x(), top_left.y() + report->height(), 0, 0);
+                scroller->ensureVisible(top_left.x(), top_left.y(), 0, 0);
+            }
+        });
         auto* whole = new QVBoxLayout(this);
         whole->setContentsMargins(0, 0, 0, 0);
         whole->addWidget(scroller);

@@ -1,5 +1,6 @@
 #include "message_box.hpp"
 
+#include <QAccessibleWidget>
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QScreen>
@@ -10,9 +11,24 @@
 #include "palette.hpp"
 
 namespace tempolift {
+namespace {
+
+// A box's row of buttons, named, but no part screen readers announce on the
+// way to its button: Orca said "Boutons panel." before each box's OK. Orca
+// passes over a filler, as AT-SPI calls Qt's client role.
+QAccessibleInterface* accessible_button_row(const QString& class_name, QObject* object)
+{
+    if (class_name == QLatin1String("QDialogButtonBox") && object->isWidgetType()) {
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Client);
+    }
+    return nullptr;
+}
+
+}  // namespace
 
 void show_message(QWidget* parent, QMessageBox::Icon icon, const QString& title, const QString& text)
 {
+    QAccessible::installFactory(accessible_button_row);  // Qt keeps one copy of a factory
     // Its button made once the box wears its style sheet, which measures it.
     QMessageBox box(icon, title, text, QMessageBox::NoButton, parent);
     box.setStyleSheet(palette::popup_style_sheet());

@@ -21,7 +21,7 @@ inline const QMargins frame_margins{10, 14, 10, 4};
 
 // The window's colours, which its widgets inherit: black behind light text,
 // the buttons in their own grey. The selection's colours are the fields'
-// alone: Fusion's mark of the keyboard on a button keeps Qt's own tint.
+// alone.
 QPalette window_palette(QPalette base);
 
 // The entries' and the spin box's: their own dark behind the text, and the

@@ -23,6 +23,13 @@ ResultArea::ResultArea(QWidget* parent) : QPlainTextEdit(parent)
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setLineWrapMode(QPlainTextEdit::NoWrap);
+    // The text's margin lies round the visible part, not in the document: a
+    // plain text edit keeps the document's margin above the first line only,
+    // and below the last line in sight, or once scrolled, the next line
+    // showed its top in the margin left over (the top of "Ableton (base
+    // 100):" under a report of nine lines).
+    document()->setDocumentMargin(0);
+    setViewportMargins(text_margin, text_margin, text_margin, text_margin);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Maximum);
     name_scroll_area_parts(this, text_named("of_the_report"));
     connect(verticalScrollBar(), &QScrollBar::rangeChanged, this, &ResultArea::hold_scroll_range);
@@ -37,9 +44,19 @@ int ResultArea::height_for_lines(int lines) const
     // for the scroll bar that lines too long for the area bring, so that it
     // never covers the last one.
     const int text = static_cast<int>(std::ceil(QFontMetricsF(font()).lineSpacing() * lines));
-    const int margins = 2 * (static_cast<int>(document()->documentMargin()) + frameWidth());
+    const int margins = 2 * (text_margin + frameWidth());
     const int long_lines = has_long_lines_ ? horizontalScrollBar()->sizeHint().height() : 0;
     return text + margins + long_lines;
+}
+
+int ResultArea::whole_lines_height(int available) const
+{
+    for (int lines = report_lines; lines > 1; --lines) {
+        if (height_for_lines(lines) <= available) {
+            return height_for_lines(lines);
+        }
+    }
+    return std::min(available, height_for_lines(1));
 }
 
 QSize ResultArea::sizeHint() const
@@ -93,7 +110,7 @@ void ResultArea::hold_scroll_range()
         return;
     }
     const int text_lines = document()->lineCount() - 1;
-    const qreal room = viewport()->height() - document()->documentMargin();
+    const qreal room = viewport()->height();
     const int in_sight = std::max(1, static_cast<int>(room / QFontMetricsF(font()).lineSpacing()));
     QScrollBar* bar = verticalScrollBar();
     const int furthest = std::max(0, text_lines - in_sight);

@@ -18,6 +18,8 @@ class ResultArea : public QPlainTextEdit {
 public:
     static constexpr int report_lines = 12;
     static constexpr int fewest_lines = 3;
+    // Between the border and the text, on every side.
+    static constexpr int text_margin = 4;
 
     explicit ResultArea(QWidget* parent = nullptr);
 
@@ -28,6 +30,10 @@ public:
     void set_fewest_lines(int lines);
 
     int height_for_lines(int lines) const;
+
+    // The tallest height up to available whose lines show whole: the report
+    // never shows half a line (its panel's layout holds it to that height).
+    int whole_lines_height(int available) const;
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -1,6 +1,5 @@
 #include "shift_table_model.hpp"
 
-#include <QStringList>
 #include <span>
 
 #include "calc/texts.hpp"
@@ -35,28 +34,20 @@ QVariant ShiftTableModel::data(const QModelIndex& index, int role) const
             return base_colour_;
         }
         return {};
-    case Qt::AccessibleTextRole:
-        // The keyboard stays in the first column: a screen reader reads the
-        // whole row there, each value after its heading.
-        return index.column() == 0 ? row_reading(index.row()) : QVariant();
+    case Qt::AccessibleTextRole: {
+        // A screen reader reads the keyboard's row cell by cell (Orca on
+        // each move): each value after its heading, the base row saying so
+        // after its last value.
+        QString reading = headerData(index.column(), Qt::Horizontal, Qt::DisplayRole).toString() + QLatin1Char(' ') +
+                          QString::fromStdString(row[static_cast<std::size_t>(index.column())]);
+        if (index.row() == base_row_ && index.column() == columnCount() - 1) {
+            reading += QLatin1String(", ") + QString::fromUtf8(text_named("base_row_reading"));
+        }
+        return reading;
+    }
     default:
         return {};
     }
-}
-
-QString ShiftTableModel::row_reading(int row) const
-{
-    const TableCells& shown = rows_[static_cast<std::size_t>(row)];
-    QStringList parts;
-    for (std::size_t column = 0; column < shown.size(); ++column) {
-        parts.append(headerData(static_cast<int>(column), Qt::Horizontal, Qt::DisplayRole).toString() +
-                     QLatin1Char(' ') + QString::fromStdString(shown[column]));
-    }
-    QString reading = parts.join(QLatin1String(", "));
-    if (row == base_row_) {
-        reading += QLatin1String(", ") + QString::fromUtf8(text_named("base_row_reading"));
-    }
-    return reading;
 }
 
 QVariant ShiftTableModel::headerData(int section, Qt::Orientation orientation, int role) const

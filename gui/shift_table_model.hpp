@@ -26,15 +26,12 @@ public:
     // The rows as the core wrote them (calc/decisions), base_row among them
     // drawn in the base colour. A view asks only for the rows in sight, so
     // they become QStrings there; the largest table holds 6 MB of text,
-    // which as UTF-16 was twice as much to make and fill.
+    // which as UTF-16 would be twice as much to make and fill.
     void replace_rows(std::vector<TableCells> rows, int base_row);
     void set_base_colour(const QColor& colour);
 
     // The row for 0 semitones, or -1 when the table has none.
     int base_row() const { return base_row_; }
-
-    // The row as a screen reader reads it: each heading and its value.
-    QString row_reading(int row) const;
 
     // The English header line, then every row's cells, tab-separated, lines
     // joined by line feeds with none after the last.

@@ -5,9 +5,9 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QWidgetItem>
 #include <exception>
 
+#include "accessible_field.hpp"
 #include "calc/decisions.hpp"
 #include "calc/texts.hpp"
 #include "controls.hpp"
@@ -16,29 +16,9 @@
 #include "shift_table_model.hpp"
 #include "shift_table_view.hpp"
 #include "span_box.hpp"
+#include "whole_lines_slot.hpp"
 
 namespace tempolift {
-namespace {
-
-// The table's place in the panel's layout. The table takes the top of the
-// room it is given, as tall as whole rows allow, and the pixels left over
-// stay empty below it, so no row is ever cut through its text. A layout item,
-// not a widget: screen readers see the table directly inside its frame.
-class TableSlot : public QWidgetItem {
-public:
-    explicit TableSlot(ShiftTableView* table) : QWidgetItem(table), table_(table) {}
-
-    void setGeometry(const QRect& room) override
-    {
-        QWidgetItem::setGeometry(
-            QRect(room.topLeft(), QSize(room.width(), table_->whole_rows_height(room.height()))));
-    }
-
-private:
-    ShiftTableView* table_;
-};
-
-}  // namespace
 
 ShiftTablePanel::ShiftTablePanel(QWidget* parent)
     : QGroupBox(QString::fromUtf8(text_named("table_title")), parent),
@@ -54,17 +34,21 @@ ShiftTablePanel::ShiftTablePanel(QWidget* parent)
     // The frame's title names the whole panel, which a screen reader
     // announces on the way in; the table inside has a name of its own.
     table_view_->setAccessibleName(QString::fromUtf8(text_named("table_name")));
+    name_scroll_area_parts(table_view_, text_named("of_the_table"));
 
     QVBoxLayout* layout =
         lay_out_panel(this, {{text_named("bpm_label"), bpm_entry_, 0}, {text_named("span_label"), span_box_, 24}},
                       {calc_button_});
-    layout->addItem(new TableSlot(table_view_));
+    layout->addItem(
+        new WholeLinesSlot(table_view_, [table = table_view_](int room) { return table->whole_rows_height(room); }));
     layout->setStretch(layout->count() - 1, 1);
     layout->addSpacing(8);
     layout->addWidget(copy_button_, 0, Qt::AlignLeft);
     layout->addSpacing(6);
     // Tab follows the eye: the table comes before the button below it.
+    // So do screen readers.
     setTabOrder(table_view_, copy_button_);
+    order_for_screen_readers({table_view_, copy_button_});
 
     const auto calc_table = [this] {
         showing_failures(window(), text_named("calculation_failure_title"), [this] { do_calc_table(); });
@@ -88,9 +72,7 @@ void ShiftTablePanel::do_calc_table()
         show_message(window(), refill.message);
     }
     if (refill.at_fault == Field::bpm) {
-        // Back in the field with its text selected: what is typed next replaces it.
-        bpm_entry_->setFocus(Qt::OtherFocusReason);
-        bpm_entry_->selectAll();
+        select_for_typing_anew(bpm_entry_);
     }
     if (!refill.replaces_table()) {
         return;

@@ -251,8 +251,12 @@ QItemSelectionModel::SelectionFlags ShiftTableView::selectionCommand(const QMode
 {
     // Qt moves without choosing when Ctrl is held; here the row moved to is
     // always chosen (Shift extends the choice), so that what is highlighted
-    // is what Ctrl+C copies.
-    if (event != nullptr && event->type() == QEvent::KeyPress) {
+    // is what Ctrl+C copies. A row made current with no event (keyPressEvent
+    // below) is chosen alone, whatever keys are held.
+    if (event == nullptr) {
+        return QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows;
+    }
+    if (event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<const QKeyEvent*>(event);
         if (moves_the_keyboards_row(key->key()) && (key->modifiers() & Qt::ControlModifier)) {
             const QKeyEvent without_ctrl(QEvent::KeyPress, key->key(), key->modifiers() & ~Qt::ControlModifier,
@@ -286,7 +290,17 @@ void ShiftTableView::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
+    const QModelIndex before = currentIndex();
     QTableView::keyPressEvent(event);
+    // A key that lands on the row it started from (End on the last row)
+    // makes the choice it means all the same: without Shift, that row alone,
+    // from which Shift extends next. Qt does nothing then, and left an older
+    // choice of several rows in place, and Shift's next choice starting from
+    // where the older one had.
+    if (moves_the_keyboards_row(event->key()) && !(event->modifiers() & Qt::ShiftModifier) && before.isValid() &&
+        currentIndex() == before) {
+        setCurrentIndex(before);
+    }
 }
 
 void ShiftTableView::wheelEvent(QWheelEvent* event)
@@ -337,18 +351,28 @@ void ShiftTableView::contextMenuEvent(QContextMenuEvent* event)
 {
     stop_keeping_centred();
     const int row = keyboard_row();
-    QMenu menu(this);
-    // Each item with its shortcut, if it has one, after a tab.
+    // A window of its own, which screen readers find among the
+    // application's, not inside the table.
+    QMenu menu;
+    menu.setAccessibleName(QString::fromUtf8(text_named("table_menu_name")));
+    // Each item with its shortcut, if it has one: the item's own while the
+    // menu is open, shown after its words, and said by screen readers after
+    // them.
     const auto item = [&menu](std::string_view text, QKeySequence::StandardKey key = QKeySequence::UnknownKey) {
-        const QString shortcut = QKeySequence(key).toString(QKeySequence::NativeText);
-        return menu.addAction(QString::fromUtf8(text) + (shortcut.isEmpty() ? QString() : QLatin1Char('\t') + shortcut));
+        QAction* action = menu.addAction(QString::fromUtf8(text));
+        if (key != QKeySequence::UnknownKey) {
+            action->setShortcut(key);
+            action->setShortcutVisibleInContextMenu(true);
+        }
+        return action;
     };
     QAction* copy_chosen = item(text_named("copy_chosen_rows"), QKeySequence::Copy);
     copy_chosen->setEnabled(selectionModel()->hasSelection());
     QAction* copy_table = item(text_named("copy_table"));
     QAction* choose_all = item(text_named("choose_all_rows"), QKeySequence::SelectAll);
     choose_all->setEnabled(model()->rowCount() > 0);
-    menu.addSeparator();
+    // The line shows no words, but screen readers read its name.
+    menu.addSeparator()->setText(QString::fromUtf8(text_named("menu_separator_name")));
     QAction* whole_row = item(text_named("show_whole_row"));
     whole_row->setEnabled(row >= 0 && row < model()->rowCount());
     // From the keyboard, the menu opens on the keyboard's row.
@@ -358,6 +382,16 @@ void ShiftTableView::contextMenuEvent(QContextMenuEvent* event)
         const QPoint inside = viewport()->rect().contains(place.center()) ? place.center()
                                                                             : viewport()->rect().center();
         where = viewport()->mapToGlobal(inside);
+        // On its first item, once shown: screen readers hear the menu open
+        // (Qt makes no item active until Down).
+        QTimer::singleShot(0, &menu, [&menu] {
+            const QList<QAction*> items = menu.actions();
+            const auto first = std::find_if(items.begin(), items.end(),
+                                            [](const QAction* item) { return item->isEnabled() && !item->isSeparator(); });
+            if (first != items.end()) {
+                menu.setActiveAction(*first);
+            }
+        });
     }
     const QAction* chosen = menu.exec(where);
     if (chosen == copy_chosen) {
@@ -384,36 +418,38 @@ void ShiftTableView::currentChanged(const QModelIndex& current, const QModelInde
 
 void ShiftTableView::selectionChanged(const QItemSelection& selected, const QItemSelection& deselected)
 {
-    // Past QTableView's version, as for currentChanged: each cell chosen or
-    // left is told here, range by range. A change of more cells than a
-    // screenful holds is told as one change of the table's choice: no event,
-    // nor list of cells, for each of the largest table's 98,000 cells.
+    // Past QTableView's version, as for currentChanged. The keyboard's move
+    // chooses a row and leaves one: each of their cells is told. A wider
+    // change (Ctrl+A, Shift+End, a click in a choice of several) is told as
+    // one change of the choice, with its count: the largest table's 98,000
+    // cells, told one by one, kept Orca busy for minutes.
     QAbstractItemView::selectionChanged(selected, deselected);
-    const auto cell_count = [](const QItemSelection& ranges) {
-        qsizetype cells = 0;
+    const auto rows = [](const QItemSelection& ranges) {
+        qsizetype count = 0;
         for (const QItemSelectionRange& range : ranges) {
-            cells += qsizetype{range.height()} * range.width();
+            count += range.height();
         }
-        return cells;
+        return count;
     };
-    const qsizetype told_cell_by_cell = qsizetype{rows_in_sight_} * natural_widths_.size();
-    if (cell_count(selected) + cell_count(deselected) > told_cell_by_cell) {
-        tell_screen_readers_of_new_choice(this);
-    } else {
+    if (rows(selected) <= 1 && rows(deselected) <= 1) {
         const std::pair<const QItemSelection&, QAccessible::Event> changes[] = {
             {selected, QAccessible::SelectionAdd}, {deselected, QAccessible::SelectionRemove}};
-        for (const auto& [ranges, event] : changes) {
-            for (const QItemSelectionRange& range : ranges) {
-                for (int row = range.top(); row <= range.bottom(); ++row) {
-                    for (int column = range.left(); column <= range.right(); ++column) {
-                        tell_screen_readers(this, row, column, event);
-                    }
-                }
+        for (const auto& [cells, event] : changes) {
+            for (const QModelIndex& cell : cells.indexes()) {
+                tell_screen_readers(this, cell.row(), cell.column(), event);
             }
         }
+    } else {
+        tell_screen_readers_of_new_choice(this);
     }
     // A choice of one row or of several: the outline comes or goes.
     viewport()->update();
+}
+
+QString ShiftTableView::choice_reading() const
+{
+    const qsizetype chosen = selectionModel()->selectedRows().size();
+    return chosen > 1 ? QString::fromUtf8(text_named("chosen_rows")).arg(chosen) : QString();
 }
 
 void ShiftTableView::paintEvent(QPaintEvent* event)

@@ -14,7 +14,8 @@ namespace tempolift {
 // sideways.
 //
 // It chooses whole rows. Every key that moves the keyboard's row chooses the
-// row it moves to, Ctrl or not, and Shift extends the choice; Home and End go
+// row it moves to, Ctrl or not, even a key that lands on the row it left,
+// and Shift extends the choice from the row chosen last; Home and End go
 // to the first and the last row, Ctrl+A chooses them all, Ctrl+C asks for the
 // chosen ones to be copied. Inside a choice of several rows, an outline marks
 // the keyboard's row. The keyboard's row exists only while the table has the
@@ -59,6 +60,10 @@ public:
 
     // The row the keyboard is on, or comes back to when it returns; -1 when none.
     int keyboard_row() const;
+
+    // How many rows a choice of several holds, as screen readers say it;
+    // empty for a choice of one row or none.
+    QString choice_reading() const;
 
     // Whether the keyboard's row is drawn with an outline: while the table has
     // the keyboard and its choice is other than that one row.

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "accessible_field.hpp"
 #include "calc/number_reader.hpp"
 #include "controls.hpp"
 #include "palette.hpp"
@@ -39,10 +40,42 @@ void draw_arrow(QPainter& painter, const QWidget& box, const QStyleOptionSpinBox
     painter.drawPolygon(triangle);
 }
 
+// A spin button whose value and range are the box's own reading of its text.
+class AccessibleSpanBox : public AccessibleField, public QAccessibleValueInterface {
+public:
+    explicit AccessibleSpanBox(SpanBox* box) : AccessibleField(box, box->text_field(), QAccessible::SpinBox) {}
+
+    void* interface_cast(QAccessible::InterfaceType type) override
+    {
+        return type == QAccessible::ValueInterface ? static_cast<QAccessibleValueInterface*>(this)
+                                                   : AccessibleField::interface_cast(type);
+    }
+
+    QVariant currentValue() const override { return box().value_for_readers(); }
+    void setCurrentValue(const QVariant& value) override { box().set_value_from_readers(value.toInt()); }
+    QVariant maximumValue() const override { return box().maximum_for_readers(); }
+    QVariant minimumValue() const override { return box().minimum_for_readers(); }
+    QVariant minimumStepSize() const override { return SpanBox::arrows_step(); }
+
+private:
+    SpanBox& box() const { return *static_cast<SpanBox*>(widget()); }
+};
+
 }  // namespace
+
+QAccessibleInterface* accessible_span_box(const QString& class_name, QObject* object)
+{
+    if (class_name == QLatin1String("tempolift::SpanBox")) {
+        if (auto* box = qobject_cast<SpanBox*>(object)) {
+            return new AccessibleSpanBox(box);
+        }
+    }
+    return nullptr;
+}
 
 SpanBox::SpanBox(QWidget* parent) : QAbstractSpinBox(parent)
 {
+    QAccessible::installFactory(accessible_span_box);  // Qt keeps one copy of a factory
     setAlignment(Qt::AlignRight);
     setFrame(false);
     setPalette(palette::field_palette(palette()));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractSpinBox>
+#include <QAccessible>
 #include <cstdint>
 #include <optional>
 
@@ -12,16 +13,10 @@ namespace tempolift {
 // types stays as typed (0, -3, 100, 12.7 all mean something to the table).
 // QSpinBox would clamp typed values, hence this small spin box of our own.
 // It draws itself flat in the entries' colours: the style's frame and arrow
-// buttons bring shades of their own.
+// buttons bring shades of their own. Screen readers read it through an
+// interface of its own (accessible_span_box).
 class SpanBox : public QAbstractSpinBox {
     Q_OBJECT
-    // What screen readers read as the box's value and range (Qt's accessible
-    // spin box asks for these properties by name). The range is the arrows'
-    // widened to the value typed, since the box accepts it as it is.
-    Q_PROPERTY(int value READ value_for_readers WRITE set_value_from_readers)
-    Q_PROPERTY(int minimum READ minimum_for_readers)
-    Q_PROPERTY(int maximum READ maximum_for_readers)
-    Q_PROPERTY(int stepSize READ arrows_step CONSTANT)
 
 public:
     static constexpr std::int64_t minimum = span_arrow_minimum;
@@ -38,13 +33,18 @@ public:
 
     void stepBy(int steps) override;
 
-    // The typed span as an int (held to int's range), or just below the
-    // arrows' range when the text is not a number, as the arrows count it.
+    // What screen readers read as the box's value and range: the typed span
+    // as an int (held to int's range), or just below the arrows' range when
+    // the text is not a number, as the arrows count it; the range is the
+    // arrows' widened to the value typed, since the box accepts it as it is.
     int value_for_readers() const;
     void set_value_from_readers(int value);
     int minimum_for_readers() const;
     int maximum_for_readers() const;
     static int arrows_step() { return 1; }
+
+    // The text field inside the box.
+    QLineEdit* text_field() const { return lineEdit(); }
 
 signals:
     // Return or Enter; losing focus is not a request to refill the table.
@@ -63,5 +63,10 @@ private:
     // painted around it shows.
     void inset_text_field();
 };
+
+// An accessibility factory (QAccessible::installFactory): the interface for
+// a SpanBox, its text read as the entries' is (AccessibleField), nullptr for
+// anything else.
+QAccessibleInterface* accessible_span_box(const QString& class_name, QObject* object);
 
 }  // namespace tempolift

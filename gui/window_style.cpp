@@ -240,19 +240,14 @@ void WindowStyle::drawControl(ControlElement element, const QStyleOption* option
     }
     switch (element) {
     case CE_PushButton:
-        // Its panel, its words, and Fusion's mark of the keyboard over the
-        // words once the keyboard has moved in the window.
+        // Its panel, ringed by the focus line while it has the keyboard, and
+        // its words: no other mark of the keyboard (Fusion's faint box
+        // around the words made a second one).
         if (const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option)) {
             proxy()->drawControl(CE_PushButtonBevel, button, painter, widget);
             QStyleOptionButton label = *button;
             label.rect = subElementRect(SE_PushButtonContents, button, widget);
             proxy()->drawControl(CE_PushButtonLabel, &label, painter, widget);
-            if (button->state & State_HasFocus) {
-                QStyleOptionFocusRect mark;
-                mark.QStyleOption::operator=(*button);
-                mark.rect = label.rect;
-                proxy()->drawPrimitive(PE_FrameFocusRect, &mark, painter, widget);
-            }
             return;
         }
         break;

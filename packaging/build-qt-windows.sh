@@ -3,15 +3,15 @@
 # platform plugin and the styles) from Debian's own qt6-base source package,
 # cross-compiled with mingw-w64, and prints the folder it is installed in.
 #
-# Debian ships no Qt for Windows. The build takes 30 to 60 minutes on two
-# cores, depending on what else runs, so it goes into a cache outside the
-# clone, shared by every clone on the machine and keyed on the Qt source
-# version, the compiler and the build options: a second run with the cache in
-# place only prints the folder. A run that failed or was stopped leaves its
-# build folder beside the cache, and the next run goes on from where it
-# stopped. Meanwhile it tells on standard error which step it is at, and how
-# far the compilation has gone (in place on a terminal, a line a minute
-# elsewhere); a run that finds another one building waits for it, and says so.
+# Debian ships no Qt for Windows. The build is long (docs/windows.md), so it
+# goes into a cache outside the clone, shared by every clone on the machine
+# and keyed on the Qt source version, the compiler and the build options: a
+# second run with the cache in place only prints the folder. A run that failed
+# or was stopped leaves its build folder beside the cache, and the next run
+# goes on from where it stopped. Meanwhile it tells on standard error which
+# step it is at, and how far the compilation has gone (in place on a terminal,
+# a line a minute elsewhere); a run that finds another one building waits for
+# it, and says so.
 #
 #   build-qt-windows.sh              print the installed Qt's folder, building it first if needed
 #

@@ -50,8 +50,10 @@ add_set() {
         # metainfo, lintian.
         packages="$packages libgtest-dev xvfb weston libweston-10-dev clang-14 libclang-rt-14-dev"
         # The window as a screen reader sees it: an AT-SPI client, the
-        # accessibility bus and a session bus to find it on.
-        packages="$packages python3-pyatspi at-spi2-core dbus-daemon"
+        # accessibility bus and a session bus to find it on; and as Orca
+        # reads it aloud (speech-dispatcher comes with it), under a window
+        # manager, openbox, as on a desktop.
+        packages="$packages python3-pyatspi at-spi2-core dbus-daemon orca openbox"
         # xdotool types into the real window, clicks it and closes it, on
         # Xvfb and under wine alike.
         packages="$packages xdotool"

@@ -20,6 +20,11 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 143' HUP INT TERM
 
+# The made-up runs have a home and font caches of their own: what other
+# programs write into the machine's meanwhile is no concern of theirs.
+mkdir "$work/home" "$work/font-caches"
+export HOME="$work/home" TEMPOLIFT_FONT_CACHES="$work/font-caches"
+
 # check CASE RUN EXPECTED_STATUS: the check of run RUN (its mark, and its
 # temporary folder in $work), which must end with EXPECTED_STATUS.
 check() {
@@ -49,6 +54,14 @@ grep -q "sleep 300" "$work/check.out" || fail "a process of its own run: not nam
 for pid in $left_running; do
     kill -KILL "$pid" 2>/dev/null || true
 done
+
+touch "$work/home/.written-by-a-test"
+check "a file in the home folder" this 1
+grep -q "written-by-a-test" "$work/check.out" || fail "a file in the home folder: not named: $(cat "$work/check.out")"
+rm "$work/home/.written-by-a-test"
+touch "$work/font-caches/rewritten-le64.cache-8"
+check "a font cache rewritten" this 1
+rm "$work/font-caches/rewritten-le64.cache-8"
 
 mkdir -p "$work/run-this/wine-AbC123"
 check "a file in its temporary folder" this 1

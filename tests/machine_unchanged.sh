@@ -21,7 +21,9 @@
 # machine_unchanged.sh start|check STAMP_FILE
 set -eu
 action=$1 stamp=$2
-font_caches=/var/cache/fontconfig
+# The machine's font caches; the check's own test points it at a folder of
+# its own, as it gives it a home of its own.
+font_caches=${TEMPOLIFT_FONT_CACHES:-/var/cache/fontconfig}
 mark=${TEMPOLIFT_TEST_RUN:-}
 
 # This script's own ancestors (ctest, make) and helpers carry the mark too.

@@ -3,13 +3,14 @@
 # (pyatspi) on the session bus and X server of the test's own (on_xvfb.sh),
 # where the accessibility bus and its registry start on demand, with real
 # keys (xdotool): a frame named by the window's title, the header image's
-# name, the span box's value within its range; in the whole tree no object
-# without a name, no two of one role and name, none named as an object
-# above it; in the table, its rows and columns, the keyboard's row read
-# whole on entry and after each key, each row chosen or left as it happens,
-# the rows chosen, and "focused" only on what has the keyboard; a message
-# box's sign named; the instruments' view, opened by the pointer, read as a
-# dialog whose rows are read whole.
+# name, the span box's value within its range; in the whole tree, walked in
+# the order the eye reads the window, no object without a name, no two of
+# one role and name, none named as an object above it; in the table, its
+# rows and columns, the keyboard's row read whole on entry and after each
+# key, each row chosen or left as it happens, the rows chosen, and
+# "focused" only on what has the keyboard; a message box's sign named; the
+# instruments' view, opened by the pointer, read as a dialog whose rows are
+# read whole.
 #
 # screen_reader.sh TEMPOLIFT X11_WINDOW_TOOL
 set -eu
@@ -63,8 +64,8 @@ Home -> table cell: Δ st -12, ratio 0.500000, pitch % -50.00%, BPM 64
   chosen: Δ st -12, ratio 0.500000, pitch % -50.00%, BPM 64
   left: Δ st +12, ratio 2.000000, pitch % +100.00%, BPM 256
 Tab -> push button: Copier le tableau
-focused: push button: Copier le tableau
 table: Décalages, 25×4, chosen rows: 0
+focused: push button: Copier le tableau
 alt+p -> spin button: Portée (± demi-tons)
 a -> (nothing)
 span: 0 0 48
@@ -77,9 +78,9 @@ TXT
 diff "$work/expected.txt" "$work/read.txt" >&2 || fail "the screen reader read otherwise"
 
 # The pointer on "Instruments": the setting on every instrument, a dialog
-# with its table of the command line's rows, the keyboard's row read whole
-# (each value after its heading, an empty one left out), the next one after
-# Down; Escape closes it. Every object in it has a name.
+# with its table of the command line's rows, the keyboard's row read whole,
+# cell by cell (each value after its heading, an empty remark as none), the
+# next one after Down; Escape closes it. Every object in it has a name.
 # (Base BPM's 0 has followed into the start field: 128 there first.)
 keys alt+d ctrl+a 1 2 8 >/dev/null
 "$reader" click tempolift 30 "push button: Instruments"
@@ -87,12 +88,13 @@ env -u DISPLAY "$exe" --instruments 128 170 >"$work/instruments.txt"
 readings=$(awk -F '\t' 'NR > 1 {
     split("Instrument|Plage du transpose|Pas du fine|Plage du fine|Transpose|Fine|BPM obtenu|Écart BPM|Écart cents|Remarque", heading, "|")
     line = ""
-    for (i = 1; i <= NF; ++i) if ($i != "") line = line (line == "" ? "" : ", ") heading[i] " " $i
+    for (i = 1; i <= NF; ++i) line = line (i == 1 ? "" : ", ") heading[i] " " ($i == "" ? "aucune" : $i)
     print line
 }' "$work/instruments.txt")
 first=$(printf '%s\n' "$readings" | sed -n 1p)
 second=$(printf '%s\n' "$readings" | sed -n 2p)
-focused "table cell: $first"
+first_cell="Instrument $(sed -n 2p "$work/instruments.txt" | cut -f1)"
+focused "table cell: $first_cell"
 read_window | grep "^dialog\|^table: Instruments\|^focused\|^unnamed" >"$work/read.txt"
 keys Down >>"$work/read.txt"
 keys Escape >/dev/null
@@ -101,7 +103,7 @@ cat >"$work/expected.txt" <<TXT
 dialog: Réglages par instrument
 table: Instruments, $(($(wc -l <"$work/instruments.txt") - 1))×10, chosen rows: 0
 focused: table: Instruments
-focused: table cell: $first
+focused: table cell: $first_cell
 Down -> table cell: $second
   chosen: $second
   left: $first

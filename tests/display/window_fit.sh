@@ -3,8 +3,10 @@
 # laptop (1024x600), at scales 1, 1.5 and 2 (QT_SCALE_FACTOR), each on an X
 # server of our own (Xvfb): the window and a desktop's title bar and borders
 # fit on the screen, and a message box keeps its sentence on one line, as
-# wide at 1.5 and 2 as its text, scaled, asks. Screenshots of each go to
-# SHOTS when it is given.
+# wide at 1.5 and 2 as its text, scaled, asks; at scales 1 and 2, the
+# keyboard brings the whole report in sight, its last line included (where
+# the window scrolls, it follows the report's caret). Screenshots of each go
+# to SHOTS when it is given.
 #
 # window_fit.sh TEMPOLIFT X11_WINDOW_TOOL [SHOTS]
 set -eu
@@ -70,6 +72,21 @@ for scale in 1 1.5 2; do
         fi
         xdotool key Return
         settle
+        # Back in "Base BPM" (the window given the keyboard again): eight
+        # Tabs to the report, and to its end. Its focus line in sight above
+        # and below it: as many rows of the focus colour as two lines of 2
+        # pixels at that scale.
+        if [ "$scale" != 1.5 ]; then
+            xdotool mousemove --window "$window" "$(scaled $scale 100)" "$(scaled $scale 20)" click 1
+            settle
+            xdotool key --delay 60 Tab Tab Tab Tab Tab Tab Tab Tab ctrl+End
+            settle
+            "$tool" shot "$work/report.png" "$title"
+            [ -n "$shots" ] && cp "$work/report.png" "$shots/fit-$screen-$scale-report.png"
+            rows=$("$tool" rows "$work/report.png" "#4da3ff")
+            [ "$rows" -ge $((4 * scale)) ] ||
+                fail "$where: the report's end is out of sight ($rows rows of its focus line in the window)"
+        fi
     fi
     close_and_check "$tool" "$title"
 done

@@ -12,6 +12,7 @@
 //                                        with FILE, fail unless its largest looks like that picture
 //   x11_window_tool clipboard            print the clipboard's text, as a pasting program gets it
 //   x11_window_tool pixels FILE.png COLOUR  print how many pixels of the picture are #rrggbb
+//   x11_window_tool rows FILE.png COLOUR    print how many of its rows are #rrggbb for half their width
 #include <xcb/xcb.h>
 
 #include <QClipboard>
@@ -58,19 +59,40 @@ std::string window_title(xcb_connection_t* c, xcb_window_t window)
                        static_cast<std::size_t>(xcb_get_property_value_length(r.get())));
 }
 
+bool viewable(xcb_connection_t* c, xcb_window_t window)
+{
+    auto attributes = reply(xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window), nullptr));
+    return attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+}
+
+std::vector<xcb_window_t> children_of(xcb_connection_t* c, xcb_window_t window)
+{
+    auto tree = reply(xcb_query_tree_reply(c, xcb_query_tree(c, window), nullptr));
+    if (!tree) {
+        return {};
+    }
+    const xcb_window_t* children = xcb_query_tree_children(tree.get());
+    return {children, children + xcb_query_tree_children_length(tree.get())};
+}
+
+// The shown windows with that title: the top-level ones, or under a window
+// manager, which puts each in a frame of its own, those in the frames.
 std::vector<xcb_window_t> windows_titled(xcb_connection_t* c, const std::string& title)
 {
     const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
-    auto tree = reply(xcb_query_tree_reply(c, xcb_query_tree(c, screen->root), nullptr));
     std::vector<xcb_window_t> found;
-    if (!tree) {
-        return found;
-    }
-    const xcb_window_t* children = xcb_query_tree_children(tree.get());
-    for (int i = 0; i < xcb_query_tree_children_length(tree.get()); ++i) {
-        auto attributes = reply(xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, children[i]), nullptr));
-        if (attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE && window_title(c, children[i]) == title) {
-            found.push_back(children[i]);
+    for (const xcb_window_t top : children_of(c, screen->root)) {
+        if (!viewable(c, top)) {
+            continue;
+        }
+        if (window_title(c, top) == title) {
+            found.push_back(top);
+            continue;
+        }
+        for (const xcb_window_t framed : children_of(c, top)) {
+            if (viewable(c, framed) && window_title(c, framed) == title) {
+                found.push_back(framed);
+            }
         }
     }
     return found;
@@ -269,6 +291,24 @@ int count_pixels(const char* file, const char* colour)
     return picture.isNull() ? 1 : 0;
 }
 
+// A row that is that colour for at least half its width: a horizontal line
+// across a wide control, such as its focus line.
+int count_rows(const char* file, const char* colour)
+{
+    const QImage picture = QImage(QString::fromLocal8Bit(file)).convertToFormat(QImage::Format_RGB32);
+    const QRgb wanted = QColor(QString::fromLatin1(colour)).rgb();
+    int rows = 0;
+    for (int y = 0; y < picture.height(); ++y) {
+        int count = 0;
+        for (int x = 0; x < picture.width(); ++x) {
+            count += picture.pixel(x, y) == wanted ? 1 : 0;
+        }
+        rows += 2 * count >= picture.width() ? 1 : 0;
+    }
+    std::printf("%d\n", rows);
+    return picture.isNull() ? 1 : 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -279,8 +319,11 @@ int main(int argc, char** argv)
     if (argc == 4 && std::strcmp(argv[1], "pixels") == 0) {
         return count_pixels(argv[2], argv[3]);
     }
+    if (argc == 4 && std::strcmp(argv[1], "rows") == 0) {
+        return count_rows(argv[2], argv[3]);
+    }
     if (argc < 3) {
-        std::fprintf(stderr, "usage: %s wait|count|shot|close|wmclass|icon|clipboard|pixels ARG [SECONDS|TITLE|COLOUR]\n",
+        std::fprintf(stderr, "usage: %s wait|count|shot|close|wmclass|icon|clipboard|pixels|rows ARG [SECONDS|TITLE|COLOUR]\n",
                      argv[0]);
         return 2;
     }

@@ -208,20 +208,20 @@ TEST_F(InstrumentDialogTest, ScreenReadersReadItNamedAndEachRowWholeOnce)
     EXPECT_EQ(table->text(QAccessible::Name), "Instruments");
     EXPECT_EQ(table->tableInterface()->rowCount(), static_cast<int>(std::size(instruments)));
     EXPECT_EQ(table->tableInterface()->columnCount(), 10);
-    // The keyboard's row is the first, read whole, every value after its
-    // heading, the empty remark left out; the other cells read their own.
+    // The keyboard's row is the first; read cell by cell, as Orca reads it,
+    // every value after its heading, once; an empty remark read as none.
     QAccessibleInterface* first = table->tableInterface()->cellAt(0, 0);
     EXPECT_TRUE(first->state().focused);
-    EXPECT_EQ(first->text(QAccessible::Name),
+    EXPECT_EQ(row_reading(*table->tableInterface(), 0),
               "Instrument Renoise (Transpose, FineTune), Plage du transpose -120..+120, Pas du fine 1/128, "
               "Plage du fine -127..+127, Transpose +49, Fine -38, BPM obtenu 999.79, Écart BPM -0.21, "
-              "Écart cents -0.36");
-    EXPECT_EQ(table->tableInterface()->cellAt(1, 0)->text(QAccessible::Name),
+              "Écart cents -0.36, Remarque aucune");
+    EXPECT_EQ(row_reading(*table->tableInterface(), 1),
               "Instrument Ableton Live, clip (Transpose, Detune), Plage du transpose -48..+48, Pas du fine 1/100, "
               "Plage du fine -50..+50, Transpose +48, Fine +50, BPM obtenu 988.13, Écart BPM -11.87, "
               "Écart cents -20.67, Remarque Hors de portée : le réglage le plus proche.");
     EXPECT_EQ(table->tableInterface()->cellAt(1, 9)->text(QAccessible::Name),
-              "Hors de portée : le réglage le plus proche.");
+              "Remarque Hors de portée : le réglage le plus proche.");
     // Down reads the next row.
     QTest::keyClick(shown->table_view(), Qt::Key_Down);
     EXPECT_TRUE(table->tableInterface()->cellAt(1, 0)->state().focused);

@@ -7,11 +7,13 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStyle>
 #include <QTest>
 #include <QTextBlock>
+#include <QTimer>
 #include <functional>
 #include <set>
 #include <string>
@@ -124,6 +126,34 @@ TEST_F(KeyboardTest, EveryStopShowsThatItHasTheKeyboard)
         const QImage here = control.grab().toImage();
         const Change change = change_between(away, here);
         EXPECT_GE(change.standing_out, control.width() + control.height()) << chain[i].name;
+    }
+}
+
+TEST_F(KeyboardTest, AButtonWithTheKeyboardShowsOneMarkTheFocusLine)
+{
+    // Between a picture of the button without the keyboard and one with it,
+    // only the focus line around its edge changes: no second mark inside.
+    window().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window()));
+    const std::pair<QWidget*, QPushButton*> stops[] = {{table().span_box(), table().calc_button()},
+                                                       {table().table_view(), table().copy_button()},
+                                                       {comparison().target_entry(), comparison().calc_button()}};
+    for (const auto& [before, button] : stops) {
+        focus_on(before);
+        const QImage away = button->grab().toImage();
+        // Brought by Tab, which Fusion marks more than a click.
+        press(Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), button);
+        const QImage here = button->grab().toImage();
+        const int edge = palette::focus_line;
+        int inside = 0;
+        for (int y = edge; y < here.height() - edge; ++y) {
+            for (int x = edge; x < here.width() - edge; ++x) {
+                inside += here.pixel(x, y) != away.pixel(x, y) ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(inside, 0) << button->text().toStdString();
+        EXPECT_GT(change_between(away, here).pixels, 0) << button->text().toStdString();
     }
 }
 
@@ -448,6 +478,67 @@ TEST_F(KeyboardTest, ScreenReadersFindEveryObjectNamedOnceAndInItsPlace)
     ASSERT_NE(frame, nullptr);
     walk(frame, {frame->text(QAccessible::Name)});
     EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+}
+
+// What a screen reader walks: the panels' parts in the order the eye reads
+// them, and at each stop one object focused, the one with the keyboard (in
+// the table, the table and its keyboard's cell).
+TEST_F(KeyboardTest, ScreenReadersWalkThePanelsAsTheEyeDoesAndFindOneFocusedObject)
+{
+    const auto children = [](QWidget* widget) {
+        QStringList names;
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+        for (int place = 0; place < accessible->childCount(); ++place) {
+            names.append(accessible->child(place)->text(QAccessible::Name));
+        }
+        return names.join(" | ").toStdString();
+    };
+    EXPECT_EQ(children(&table()), "Base BPM | Base BPM | Portée (± demi-tons) | Portée (± demi-tons) | Calculer | "
+                                  "Décalages | Copier le tableau");
+    EXPECT_EQ(children(&comparison()), "BPM de départ | BPM de départ | BPM cible | BPM cible | Calculer Δ | Résultat");
+
+    QAccessibleInterface* frame = QAccessible::queryAccessibleInterface(&window());
+    const std::function<void(QAccessibleInterface*, QStringList&)> focused = [&](QAccessibleInterface* node,
+                                                                                QStringList& found) {
+        for (int place = 0; place < node->childCount(); ++place) {
+            QAccessibleInterface* child = node->child(place);
+            if (child->state().focused) {
+                found.append(child->text(QAccessible::Name));
+            }
+            focused(child, found);
+        }
+    };
+    for (const Stop& stop : focus_chain()) {
+        focus_on(stop.widget);
+        QStringList found;
+        focused(frame, found);
+        const std::string expected = stop.widget == table().table_view() ? std::string(stop.name) + " | Δ st 0"
+                                                                          : std::string(stop.name);
+        EXPECT_EQ(found.join(" | ").toStdString(), expected);
+    }
+}
+
+// A message box reads as its sign, its text and its button, with no named
+// part between the box and the button that a screen reader would announce.
+TEST_F(KeyboardTest, ScreenReadersGoFromAMessageBoxStraightToItsButton)
+{
+    QStringList between;
+    QTimer::singleShot(0, [&] {
+        QWidget* box = QApplication::activeModalWidget();
+        ASSERT_NE(box, nullptr);
+        auto* ok = box->findChild<QPushButton*>();
+        ASSERT_NE(ok, nullptr);
+        QAccessibleInterface* top = QAccessible::queryAccessibleInterface(box);
+        for (QAccessibleInterface* above = QAccessible::queryAccessibleInterface(ok)->parent();
+             above != nullptr && above != top; above = above->parent()) {
+            if (above->role() != QAccessible::Client) {
+                between.append(above->text(QAccessible::Name));
+            }
+        }
+        static_cast<QMessageBox*>(box)->done(QMessageBox::Ok);
+    });
+    table().copy_button()->click();
+    EXPECT_TRUE(between.isEmpty()) << between.join(", ").toStdString();
 }
 
 TEST_F(KeyboardTest, ScreenReadersReadTheWindowTheImageAndTheSpan)

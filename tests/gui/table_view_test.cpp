@@ -30,6 +30,13 @@
 namespace tempolift::testing {
 namespace {
 
+// A key, and the rows chosen after it.
+struct KeyStep {
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    QList<int> chosen;
+};
+
 class TableViewTest : public WindowTest {
 protected:
     ShiftTablePanel& panel() { return *window().table_panel(); }
@@ -154,11 +161,7 @@ TEST_F(TableViewTest, TheKeyboardSelectsCopiesAndMovesByRows)
 TEST_F(TableViewTest, EveryKeyThatMovesTheRowChoosesItAndCtrlCCopiesWhatIsHighlighted)
 {
     focus_table();
-    const struct {
-        Qt::Key key;
-        Qt::KeyboardModifiers modifiers;
-        QList<int> chosen;
-    } steps[] = {
+    const KeyStep steps[] = {
         {Qt::Key_End, Qt::ControlModifier, {24}},
         {Qt::Key_Home, Qt::ControlModifier, {0}},
         {Qt::Key_Down, Qt::ControlModifier, {1}},
@@ -195,6 +198,41 @@ TEST_F(TableViewTest, EveryKeyThatMovesTheRowChoosesItAndCtrlCCopiesWhatIsHighli
     press(Qt::Key_Right, Qt::ControlModifier);
     press(Qt::Key_Right);
     EXPECT_EQ(view().currentIndex().column(), 0);
+}
+
+TEST_F(TableViewTest, AKeyThatLandsOnTheRowItLeftMakesTheChoiceItMeans)
+{
+    refill("174", "5");  // 11 rows, -5 to +5
+    focus_table();
+    const KeyStep steps[] = {
+        {Qt::Key_Home, Qt::ControlModifier, {0}},
+        {Qt::Key_End, Qt::ControlModifier | Qt::ShiftModifier, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
+        {Qt::Key_End, Qt::NoModifier, {10}},  // on the last row already
+        {Qt::Key_Home, Qt::ShiftModifier, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},  // from +5, not from -5
+        {Qt::Key_Home, Qt::ControlModifier, {0}},
+        {Qt::Key_Down, Qt::ShiftModifier, {0, 1}},
+        {Qt::Key_Up, Qt::NoModifier, {0}},
+        {Qt::Key_A, Qt::ControlModifier, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
+        {Qt::Key_Up, Qt::NoModifier, {0}},
+        {Qt::Key_A, Qt::ControlModifier, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
+        {Qt::Key_PageUp, Qt::ControlModifier, {0}},
+        {Qt::Key_End, Qt::NoModifier, {10}},
+        {Qt::Key_A, Qt::ControlModifier, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
+        {Qt::Key_Down, Qt::ControlModifier, {10}},
+        {Qt::Key_Up, Qt::ShiftModifier, {9, 10}},
+        {Qt::Key_Down, Qt::ShiftModifier, {10}},
+        {Qt::Key_A, Qt::ControlModifier, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
+        {Qt::Key_PageDown, Qt::NoModifier, {10}},
+        {Qt::Key_Up, Qt::ShiftModifier, {9, 10}},
+    };
+    int step_number = 0;
+    for (const auto& step : steps) {
+        ++step_number;
+        press(step.key, step.modifiers);
+        EXPECT_EQ(view().selected_rows(), step.chosen) << "step " << step_number;
+        press(Qt::Key_C, Qt::ControlModifier);
+        EXPECT_EQ(clipboard(), copied_rows(step.chosen)) << "step " << step_number;
+    }
 }
 
 TEST_F(TableViewTest, TheKeyboardsRowIsMarkedInsideAChoiceOfSeveralRows)
@@ -291,24 +329,45 @@ TEST_F(TableViewTest, OnlyTheControlWithTheKeyboardIsFocusedForScreenReaders)
     // Back in the table, on the row it left.
     view().setFocus(Qt::BacktabFocusReason);
     EXPECT_TRUE(table->tableInterface()->cellAt(14, 0)->state().focused);
-    // The first column reads the whole row, each value after its heading.
-    EXPECT_EQ(table->tableInterface()->cellAt(14, 0)->text(QAccessible::Name),
-              "Δ st +2, ratio 1.122462, pitch % +12.25%, BPM 143.68");
-    EXPECT_EQ(table->tableInterface()->cellAt(12, 0)->text(QAccessible::Name),
+    // The row reads whole, each value once, after its heading.
+    EXPECT_EQ(row_reading(*table->tableInterface(), 14), "Δ st +2, ratio 1.122462, pitch % +12.25%, BPM 143.68");
+    EXPECT_EQ(row_reading(*table->tableInterface(), 12),
               "Δ st 0, ratio 1.000000, pitch % 0.00%, BPM 128, ligne de base");
+    EXPECT_EQ(table->tableInterface()->cellAt(14, 0)->text(QAccessible::Name), "Δ st +2");
+    EXPECT_EQ(table->tableInterface()->cellAt(14, 1)->text(QAccessible::Name), "ratio 1.122462");
+}
+
+TEST_F(TableViewTest, TheKeyboardsCellTellsHowManyRowsAChoiceOfSeveralHolds)
+{
+    QAccessibleTableInterface* table = QAccessible::queryAccessibleInterface(&view())->tableInterface();
+    const auto description = [&](int row) { return table->cellAt(row, 0)->text(QAccessible::Description); };
+    focus_table();
+    EXPECT_EQ(view().choice_reading(), "");
+    EXPECT_EQ(description(12), "");
+    press(Qt::Key_Down, Qt::ShiftModifier);
+    EXPECT_EQ(view().choice_reading(), "2 lignes choisies");
+    EXPECT_EQ(description(13), "2 lignes choisies");
+    EXPECT_EQ(description(12), "") << "not the keyboard's";
+    press(Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(description(13), "25 lignes choisies");
+    press(Qt::Key_Down);
+    EXPECT_EQ(description(14), "");
+    window().comparison_panel()->target_entry()->setFocus(Qt::TabFocusReason);
+    press(Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(description(14), "") << "the keyboard is elsewhere";
 }
 
 TEST_F(TableViewTest, ScreenReadersReadTheRowsShownAfterEveryRefill)
 {
     QAccessibleTableInterface* table = QAccessible::queryAccessibleInterface(&view())->tableInterface();
     ASSERT_NE(table, nullptr);
-    const auto reading = [&](int row) { return table->cellAt(row, 0)->text(QAccessible::Name).toStdString(); };
+    const auto reading = [&](int row) { return row_reading(*table, row).toStdString(); };
     EXPECT_EQ(reading(12), "Δ st 0, ratio 1.000000, pitch % 0.00%, BPM 128, ligne de base");
     // Whether or not a screen reader was listening when the rows changed.
     refill("100", "2");
     EXPECT_EQ(table->rowCount(), 5);
     EXPECT_EQ(reading(2), "Δ st 0, ratio 1.000000, pitch % 0.00%, BPM 100, ligne de base");
-    EXPECT_EQ(table->cellAt(4, 3)->text(QAccessible::Name).toStdString(), "112.25");
+    EXPECT_EQ(table->cellAt(4, 3)->text(QAccessible::Name).toStdString(), "BPM 112.25");
     EXPECT_EQ(table->cellAt(5, 0), nullptr);
     refill("128", "12");
     EXPECT_EQ(reading(12), "Δ st 0, ratio 1.000000, pitch % 0.00%, BPM 128, ligne de base");
@@ -365,6 +424,38 @@ TEST_F(TableViewTest, TheContextMenuCopiesChoosesAndShowsTheWholeRow)
     ASSERT_TRUE(box);
     EXPECT_EQ(box->title, "Copié");
     EXPECT_EQ(clipboard(), panel().table_model()->tab_separated_text());
+}
+
+TEST_F(TableViewTest, TheMenuOpensOnItsFirstItemAmongTheApplicationsWindows)
+{
+    focus_table();
+    QString active;
+    QStringList names;
+    bool listed = false;
+    QTimer::singleShot(0, [&] {
+        // After the menu's own first turn of its event loop.
+        QTimer::singleShot(0, [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            ASSERT_NE(menu, nullptr);
+            active = menu->activeAction() != nullptr ? menu->activeAction()->text() : QString();
+            QAccessibleInterface* popup = QAccessible::queryAccessibleInterface(menu);
+            for (int item = 0; item < popup->childCount(); ++item) {
+                names.append(popup->child(item)->text(QAccessible::Name));
+            }
+            names.prepend(popup->text(QAccessible::Name));
+            QAccessibleInterface* application = QAccessible::queryAccessibleInterface(qApp);
+            listed = popup->parent() == application && application->indexOfChild(popup) >= 0 &&
+                     application->child(application->indexOfChild(popup)) == popup;
+            menu->close();
+        });
+    });
+    const QPoint inside = view().visualRect(view().currentIndex()).center();
+    QContextMenuEvent event(QContextMenuEvent::Keyboard, inside, view().viewport()->mapToGlobal(inside));
+    QApplication::sendEvent(&view(), &event);
+    EXPECT_EQ(active, "&Copier les lignes choisies");
+    EXPECT_EQ(names, (QStringList{"Menu du tableau", "Copier les lignes choisies", "Copier le tableau", "Tout choisir",
+                                  "Séparateur", "Voir la ligne entière…"}));
+    EXPECT_TRUE(listed);
 }
 
 TEST_F(TableViewTest, AHugeValueIsShownWholeByTheContextMenu)

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QMessageBox>
 #include <QString>
 #include <QStringList>
@@ -46,6 +47,9 @@ private:
 
 // The four texts of every row the table holds.
 QStringList table_rows(const MainWindow& window);
+
+// A row of an accessible table as a screen reader reads it, cell by cell.
+QString row_reading(QAccessibleTableInterface& table, int row);
 
 // A window built as at start-up, with the header image the test chooses.
 class WindowTest : public ::testing::Test {

@@ -3,6 +3,10 @@
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QTextDocument>
+#include <QTextCursor>
+#include <QTextBlock>
+#include <QScrollBar>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -248,6 +252,46 @@ TEST_F(WindowShellTest, TheTableShowsWholeRowsAtAnyHeight)
     window().resize(620, 700);
     QApplication::processEvents();
     EXPECT_EQ(table.viewport()->height(), 11 * ShiftTableView::row_height);
+}
+
+TEST_F(WindowShellTest, TheReportShowsWholeLinesAtAnyHeight)
+{
+    // Made shorter than its twelve lines, at every height the report shows
+    // whole lines, and nothing of the line after the last one in sight, its
+    // own scroll at the start and at the end.
+    ResultArea& report = *window().comparison_panel()->result_area();
+    report.set_fewest_lines(ResultArea::fewest_lines);
+    for (int pass = 0; pass < 3; ++pass) {
+        QApplication::processEvents();  // the panels' layouts, then the window's
+    }
+    const int least = window().minimumSizeHint().height();
+    QTextDocument& text = *report.document();
+    const int full = report.height_for_lines(ResultArea::report_lines);
+    int heights = 0;
+    for (int height = least; height < least + 400; height += 7) {
+        window().resize(620, height);
+        QApplication::processEvents();
+        if (report.height() >= full) {
+            break;
+        }
+        ++heights;
+        for (const bool at_end : {false, true}) {
+            report.verticalScrollBar()->setValue(at_end ? report.verticalScrollBar()->maximum() : 0);
+            const int bottom = report.viewport()->height();
+            int whole = 0;
+            for (QTextBlock line = text.firstBlock(); line.isValid(); line = line.next()) {
+                const QRect place = report.cursorRect(QTextCursor(line));
+                const QRect whole_line(place.left(), place.top(), 1, report.fontMetrics().height());
+                if (whole_line.top() < bottom && whole_line.bottom() >= bottom) {
+                    ADD_FAILURE() << "line " << line.blockNumber() << " cut at " << height << (at_end ? ", at the end" : "");
+                }
+                whole += whole_line.top() >= 0 && whole_line.bottom() < bottom ? 1 : 0;
+            }
+            EXPECT_GE(whole, ResultArea::fewest_lines) << height;
+        }
+    }
+    EXPECT_GT(heights, 10) << "the report was shorter than its twelve lines at so many window heights";
+    report.set_fewest_lines(ResultArea::report_lines);
 }
 
 }  // namespace
