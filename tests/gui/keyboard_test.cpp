@@ -495,7 +495,8 @@ TEST_F(KeyboardTest, ScreenReadersWalkThePanelsAsTheEyeDoesAndFindOneFocusedObje
     };
     EXPECT_EQ(children(&table()), "Base BPM | Base BPM | Portée (± demi-tons) | Portée (± demi-tons) | Calculer | "
                                   "Décalages | Copier le tableau");
-    EXPECT_EQ(children(&comparison()), "BPM de départ | BPM de départ | BPM cible | BPM cible | Calculer Δ | Résultat");
+    EXPECT_EQ(children(&comparison()),
+              "BPM de départ | BPM de départ | BPM cible | BPM cible | Calculer Δ | Instruments | Résultat");
 
     QAccessibleInterface* frame = QAccessible::queryAccessibleInterface(&window());
     const std::function<void(QAccessibleInterface*, QStringList&)> focused = [&](QAccessibleInterface* node,
