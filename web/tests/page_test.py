@@ -7,9 +7,10 @@ Firefox ESR or WebKit (the engine of Safari), web/browser_session.py.
 A copy of the site is served on 127.0.0.1 by make web-serve's own handler
 (web/tests/site_server.py), its page recording any uncaught error: after
 each test there must be none. Every text the page shows is held against the
-native build of its binding (BINDING_DRIVER). The pictures of the page at
-desktop and phone width go to SCREENSHOT_DIR; the browser's profile and the
-site's copies go to the system's temporary folder. What only Chromium can do
+native build of its binding (BINDING_DRIVER), the table of instruments
+against the command line's (the executable in TEMPOLIFT_EXE). The pictures
+of the page at desktop and phone width go to SCREENSHOT_DIR; the browser's
+profile and the site's copies go to the system's temporary folder. What only Chromium can do
 here (its DevTools protocol: device emulation, zoom, throttling, offline,
 the accessibility tree, installability) is skipped in the others, saying so.
 """
@@ -91,9 +92,13 @@ def native_report(start, target):
 
 
 def native_instruments(start, target):
-    """The instruments' table (the command line's, as web_core_differential holds it) and the view's heading."""
-    answer = native(("instruments", start, target))[0]
-    return answer[2], answer[4]
+    """The instruments' table as the command line (TEMPOLIFT_EXE) prints it, without its last line
+    feed, and the view's heading, the native binding's."""
+    printed = subprocess.run([os.environ["TEMPOLIFT_EXE"], "--instruments", start, target], capture_output=True,
+                             check=True, env={name: value for name, value in os.environ.items()
+                                              if name not in ("DISPLAY", "WAYLAND_DISPLAY")}).stdout.decode()
+    assert printed.endswith("\n"), printed
+    return printed[:-1], native(("instruments", start, target))[0][4]
 
 
 class BrowserTest(unittest.TestCase):
