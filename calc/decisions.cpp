@@ -8,6 +8,7 @@
 #include "calc_error.hpp"
 #include "comparison_text.hpp"
 #include "instrument_text.hpp"
+#include "formats.hpp"
 #include "number_reader.hpp"
 #include "semitones.hpp"
 #include "texts.hpp"
@@ -33,6 +34,26 @@ std::size_t white_space_length(std::string_view text, bool at_end)
         }
     }
     return 0;
+}
+
+// The dialog's field to put the keyboard in after the box: a tempo out of
+// range comes of the length more often than of the beats.
+Field field_at_fault(LoopFault fault)
+{
+    switch (fault) {
+    case LoopFault::sample_rate:
+        return Field::loop_rate;
+    case LoopFault::beats:
+    case LoopFault::bars:
+        return Field::loop_beats;
+    case LoopFault::beats_per_bar:
+        return Field::loop_beats_per_bar;
+    case LoopFault::seconds:
+    case LoopFault::samples:
+    case LoopFault::out_of_range:
+        break;
+    }
+    return Field::loop_length;
 }
 
 }  // namespace
@@ -91,7 +112,8 @@ TableRefill refill_table(std::string_view bpm_text, std::string_view span_text)
 namespace {
 
 // The comparison's two tempos as typed: an empty start field (white space
-// alone) stands for the table's tempo as typed in "Base BPM".
+// alone) stands for the table's tempo as typed in "Base BPM", and an exact
+// start tempo that the front end put in the field for the field's text.
 struct TypedTempos {
     std::optional<double> start;
     std::optional<double> target;
@@ -100,18 +122,20 @@ struct TypedTempos {
     Field at_fault() const { return !start ? Field::start : !target ? Field::target : Field::none; }
 };
 
-TypedTempos typed_tempos(std::string_view start_text, std::string_view target_text, std::string_view table_bpm_text)
+TypedTempos typed_tempos(std::string_view start_text, std::string_view target_text, std::string_view table_bpm_text,
+                         std::optional<double> start_tempo)
 {
-    return {positive_tempo(trimmed_field_text(start_text).empty() ? table_bpm_text : start_text),
+    return {start_tempo ? start_tempo
+                        : positive_tempo(trimmed_field_text(start_text).empty() ? table_bpm_text : start_text),
             positive_tempo(target_text)};
 }
 
 }  // namespace
 
 TempoComparison compare_tempos(std::string_view start_text, std::string_view target_text,
-                               std::string_view table_bpm_text)
+                               std::string_view table_bpm_text, std::optional<double> start_tempo)
 {
-    const TypedTempos typed = typed_tempos(start_text, target_text, table_bpm_text);
+    const TypedTempos typed = typed_tempos(start_text, target_text, table_bpm_text, start_tempo);
     if (typed.at_fault() != Field::none) {
         return {ComparisonOutcome::invalid, {}, message_name("invalid_pair"), typed.at_fault()};
     }
@@ -125,9 +149,9 @@ TempoComparison compare_tempos(std::string_view start_text, std::string_view tar
 }
 
 InstrumentComparison compare_on_instruments(std::string_view start_text, std::string_view target_text,
-                                            std::string_view table_bpm_text)
+                                            std::string_view table_bpm_text, std::optional<double> start_tempo)
 {
-    const TypedTempos typed = typed_tempos(start_text, target_text, table_bpm_text);
+    const TypedTempos typed = typed_tempos(start_text, target_text, table_bpm_text, start_tempo);
     if (typed.at_fault() != Field::none) {
         return {ComparisonOutcome::invalid, {}, {}, message_name("invalid_pair"), typed.at_fault()};
     }
@@ -136,6 +160,20 @@ InstrumentComparison compare_on_instruments(std::string_view start_text, std::st
                 instrument_table_text(*typed.start, *typed.target)};
     } catch (const CalcError&) {
         return {ComparisonOutcome::out_of_range};
+    }
+}
+
+LoopStart loop_start(const LoopFields& typed)
+{
+    LoopFields trimmed = typed;
+    for (std::string_view* text : {&trimmed.length, &trimmed.sample_rate, &trimmed.beats, &trimmed.beats_per_bar}) {
+        *text = trimmed_field_text(*text);
+    }
+    try {
+        const double tempo = loop_tempo(trimmed);
+        return {tempo, fmt_bpm(tempo)};
+    } catch (const LoopError& error) {
+        return {std::nullopt, {}, loop_fault_message(error.fault()), field_at_fault(error.fault())};
     }
 }
 

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "loop_tempo.hpp"
 #include "table_text.hpp"
 
 namespace tempolift {
@@ -16,8 +17,8 @@ namespace tempolift {
 // says what to show (the rows, the report, a message box) and which field to
 // put the keyboard in after the box.
 
-// The fields an answer can find at fault.
-enum class Field { none, bpm, start, target };
+// The fields an answer can find at fault: the panels', and the loop's dialog's.
+enum class Field { none, bpm, start, target, loop_length, loop_rate, loop_beats, loop_beats_per_bar };
 
 // A typed text without the white space at either end, as Qt trims a
 // QString: ASCII's (tab to carriage return, space), U+0085, and Unicode's
@@ -71,12 +72,30 @@ struct TempoComparison {
 
 // "Calculer Δ", or Return in either of its fields: the comparison of the
 // typed start and target tempos. An empty start field (white space alone)
-// compares from the table's tempo as typed in "Base BPM".
+// compares from the table's tempo as typed in "Base BPM". start_tempo is
+// the exact tempo that the start field's text shows rounded, when the front
+// end put both there itself (a loop's tempo) and the text has not changed
+// since: the comparison starts from it, not from its two decimals.
 TempoComparison compare_tempos(std::string_view start_text, std::string_view target_text,
-                               std::string_view table_bpm_text);
+                               std::string_view table_bpm_text, std::optional<double> start_tempo = std::nullopt);
+
+// --- A loop's tempo ----------------------------------------------------------
+
+struct LoopStart {
+    std::optional<double> tempo{};  // the loop's exact tempo; empty when its fields give none
+    std::string shown{};            // the tempo as the start field shows it (fmt_bpm)
+    std::string_view message{};     // as for the table
+    Field at_fault = Field::none;
+};
+
+// "Appliquer" in the loop's dialog, or Return in its fields: the loop's
+// tempo from its typed fields (each trimmed as the window trims), which
+// becomes the comparison's start tempo.
+LoopStart loop_start(const LoopFields& typed);
 
 // "Instruments…": every instrument's setting for the comparison of the
-// typed start and target tempos, read as compare_tempos reads them. The
+// typed start and target tempos, read as compare_tempos reads them (from
+// start_tempo, when the front end gives one, as it does there). The
 // report is not made (the panel's stays as it is); outcome, message and
 // at_fault are compare_tempos's.
 struct InstrumentComparison {
@@ -90,7 +109,8 @@ struct InstrumentComparison {
 };
 
 InstrumentComparison compare_on_instruments(std::string_view start_text, std::string_view target_text,
-                                            std::string_view table_bpm_text);
+                                            std::string_view table_bpm_text,
+                                            std::optional<double> start_tempo = std::nullopt);
 
 // --- The span field's arrows ---------------------------------------------------
 

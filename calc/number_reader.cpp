@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <utility>
 
 #include "calc_error.hpp"
 #include "double_conversions.hpp"
@@ -108,20 +109,47 @@ bool magnitude_at_least_one(const DecimalParts& parts)
     throw CalcError("not a number");
 }
 
+// The text without white space at either end, its commas made points.
+std::string normalized_number(std::string_view text)
+{
+    std::string normalized(trim(text));
+    std::replace(normalized.begin(), normalized.end(), ',', '.');
+    return normalized;
+}
+
+// Takes the sign off the front of body: true for a minus.
+bool take_sign(std::string_view& body)
+{
+    if (body.empty() || (body.front() != '+' && body.front() != '-')) {
+        return false;
+    }
+    const bool negative = body.front() == '-';
+    body.remove_prefix(1);
+    return negative;
+}
+
+// The number with these digits before its exponent, its zeros at either
+// end taken off (those at the end into the exponent).
+ExactDecimal with_digits(ExactDecimal number, std::string digits)
+{
+    const auto last = digits.find_last_not_of('0');
+    if (last == std::string::npos) {
+        return {number.negative, {}, 0};
+    }
+    number.exponent += static_cast<std::int64_t>(digits.size() - last - 1);
+    digits.erase(last + 1);
+    digits.erase(0, digits.find_first_not_of('0'));
+    number.digits = std::move(digits);
+    return number;
+}
+
 }  // namespace
 
 double parse_decimal(std::string_view text)
 {
-    std::string normalized(trim(text));
-    std::replace(normalized.begin(), normalized.end(), ',', '.');
-
-    bool negative = false;
+    const std::string normalized = normalized_number(text);
     std::string_view body = normalized;
-    if (!body.empty() && (body.front() == '+' || body.front() == '-')) {
-        negative = body.front() == '-';
-        body.remove_prefix(1);
-    }
-    const double sign = negative ? -1.0 : 1.0;
+    const double sign = take_sign(body) ? -1.0 : 1.0;
     if (equals_ignoring_case(body, "inf") || equals_ignoring_case(body, "infinity")) {
         return sign * std::numeric_limits<double>::infinity();
     }
@@ -144,14 +172,45 @@ double parse_decimal(std::string_view text)
     return sign * value;
 }
 
+std::optional<ExactDecimal> read_exact_decimal(std::string_view text)
+{
+    const std::string normalized = normalized_number(text);
+    std::string_view body = normalized;
+    ExactDecimal number;
+    number.negative = take_sign(body);
+    const auto parts = split_decimal(body);
+    if (!parts) {
+        return std::nullopt;
+    }
+    // Past 10^12 in either direction no number of digits a text can hold
+    // brings the value back to a double's range.
+    constexpr std::int64_t cap = 1'000'000'000'000;
+    for (const char c : parts->exponent) {
+        number.exponent = std::min(cap, number.exponent * 10 + (c - '0'));
+    }
+    if (parts->exponent_negative) {
+        number.exponent = -number.exponent;
+    }
+    number.exponent -= static_cast<std::int64_t>(parts->fraction.size());
+    return with_digits(std::move(number), std::string(parts->integer) + std::string(parts->fraction));
+}
+
+std::optional<ExactDecimal> read_exact_whole(std::string_view text)
+{
+    std::string_view rest = trim(text);
+    ExactDecimal number;
+    number.negative = take_sign(rest);
+    const std::string_view digits = take_digits(rest);
+    if (digits.empty() || !rest.empty()) {
+        return std::nullopt;
+    }
+    return with_digits(std::move(number), std::string(digits));
+}
+
 std::int64_t parse_span(std::string_view text)
 {
     std::string_view rest = trim(text);
-    bool negative = false;
-    if (!rest.empty() && (rest.front() == '+' || rest.front() == '-')) {
-        negative = rest.front() == '-';
-        rest.remove_prefix(1);
-    }
+    const bool negative = take_sign(rest);
     const std::string_view digits = take_digits(rest);
     if (digits.empty() || !rest.empty()) {
         refuse();

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace tempolift {
@@ -12,6 +13,23 @@ namespace tempolift {
 // not-a-number in any case. Values beyond the double range read as +-infinity,
 // values below it as +-0. Throws CalcError for anything else.
 double parse_decimal(std::string_view text);
+
+// A number the tempo input rule reads, before any rounding: its sign, and
+// its digits times a power of ten.
+struct ExactDecimal {
+    bool negative = false;
+    std::string digits;  // without leading or trailing zeros; empty for zero
+    std::int64_t exponent = 0;  // the value is digits × 10^exponent
+};
+
+// The text as the tempo input rule reads it, exactly. Empty for the words for
+// infinity and not-a-number, and for every text the rule refuses.
+std::optional<ExactDecimal> read_exact_decimal(std::string_view text);
+
+// A count: surrounding white space, an optional sign and decimal digits,
+// nothing else, of any size, exactly. Empty for anything else (a point, an
+// exponent, a word).
+std::optional<ExactDecimal> read_exact_whole(std::string_view text);
 
 // A span typed on the command line: surrounding white space, then an optional
 // sign and decimal digits, nothing else. Spans beyond the int64_t range

@@ -66,6 +66,25 @@ inline constexpr NamedText texts[] = {
     {"out_of_reach", "Hors de portée : le réglage le plus proche."},
     {"no_note", "aucune"},  // what screen readers hear of an empty remark
     {"close", "&Fermer"},
+    // Both front ends: the loop's dialog, whose tempo becomes the start tempo.
+    {"loop_button", "B&oucle…"},
+    {"loop_title", "Tempo d’une boucle"},
+    {"loop_hint", "Le tempo de la boucle devient le BPM de départ."},
+    {"loop_length_label", "&Durée"},
+    {"loop_length_unit_name", "Unité de la durée"},
+    {"loop_seconds", "secondes"},
+    {"loop_samples", "échantillons"},
+    {"loop_rate_label", "&Fréquence (Hz)"},
+    {"loop_rate_default", "44100"},
+    {"loop_beats_label", "&Contient"},
+    {"loop_beats_unit_name", "Unité des temps"},
+    {"loop_beats", "temps"},
+    {"loop_bars", "mesures"},
+    {"loop_beats_per_bar_label", "Temps par &mesure"},
+    {"loop_beats_per_bar_default", "4"},
+    {"loop_apply", "&Appliquer"},
+    {"loop_cancel", "Annuler"},
+    {"loop_failure_title", "Boucle invalide"},
 
     // The window: failures of its handlers, the header image, the table's
     // menu and whole-row box, and the names screen readers read.
@@ -153,6 +172,21 @@ inline constexpr Message messages[] = {
     {"invalid_bpm", MessageKind::critical, "BPM invalide", "Entre un BPM positif (ex: 128 ou 172.5)."},
     {"invalid_pair", MessageKind::critical, "Entrées invalides", "Entre deux BPM positifs (ex: 128 et 170)."},
     {"copied", MessageKind::information, "Copié", "Tableau copié dans le presse-papiers (tabulé)."},
+    // A loop's fields that give it no tempo (calc/loop_tempo), each with its example.
+    {"invalid_loop_seconds", MessageKind::critical, text_named("loop_failure_title"),
+     "Entre une durée positive en secondes (ex: 7.5 ou 7,5)."},
+    {"invalid_loop_samples", MessageKind::critical, text_named("loop_failure_title"),
+     "Entre un nombre entier positif d’échantillons (ex: 330750)."},
+    {"invalid_loop_rate", MessageKind::critical, text_named("loop_failure_title"),
+     "Entre une fréquence entière et positive, en Hz (ex: 44100 ou 48000)."},
+    {"invalid_loop_beats", MessageKind::critical, text_named("loop_failure_title"),
+     "Entre un nombre entier positif de temps (ex: 16)."},
+    {"invalid_loop_bars", MessageKind::critical, text_named("loop_failure_title"),
+     "Entre un nombre entier positif de mesures (ex: 4)."},
+    {"invalid_loop_beats_per_bar", MessageKind::critical, text_named("loop_failure_title"),
+     "Entre un nombre entier positif de temps par mesure (ex: 4 ou 3)."},
+    {"loop_out_of_range", MessageKind::critical, text_named("loop_failure_title"),
+     "Cette boucle donne un tempo trop grand ou trop petit pour être calculé."},
     // The page's, when the browser refuses the clipboard or the copy fails otherwise.
     {"copy_refused", MessageKind::critical, text_named("copy_failure_title"),
      "Le navigateur a refusé l’accès au presse-papiers (permission refusée)."},

@@ -1,11 +1,14 @@
 #include "dispatch.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <optional>
 
 #include "calc/calc_error.hpp"
+#include "calc/loop_tempo.hpp"
 #include "calc/number_reader.hpp"
+#include "calc/texts.hpp"
 #include "reports.hpp"
 
 namespace tempolift {
@@ -13,6 +16,7 @@ namespace {
 
 constexpr std::string_view kDelta = "--delta";
 constexpr std::string_view kInstruments = "--instruments";
+constexpr std::string_view kLoop = "--loop";
 
 // The conventional options count only as the whole argument list; anywhere
 // else "-h" or "--version" is an argument like any other and the rules decide.
@@ -30,11 +34,13 @@ std::optional<Report> option_text(std::span<const std::string_view> args)
     return std::nullopt;
 }
 
-template <typename MakeReport>
-std::optional<Report> attempt(MakeReport make_report)
+// What make_value makes, or nothing when a number cannot be read or a
+// calculation fails.
+template <typename MakeValue>
+auto attempt(MakeValue make_value) -> std::optional<decltype(make_value())>
 {
     try {
-        return make_report();
+        return make_value();
     } catch (const CalcError&) {
         return std::nullopt;
     }
@@ -50,6 +56,36 @@ std::optional<Report> instruments_report(std::span<const std::string_view> args)
         return std::nullopt;
     }
     return attempt([&] { return whole_text(run_cli_instruments(parse_decimal(args[1]), parse_decimal(args[2]))); });
+}
+
+// "--loop" first: the loop's tempo alone, or with a target the comparison
+// from it. Whatever the loop's fields or the target lack is said, in the
+// words of the boxes the window shows for them.
+std::optional<Outcome> loop_outcome(std::span<const std::string_view> args)
+{
+    if (args.empty() || args[0] != kLoop) {
+        return std::nullopt;
+    }
+    if (args.size() != 3 && args.size() != 4) {
+        return Outcome{false, {}, loop_arguments_failure()};
+    }
+    double tempo = 0.0;
+    try {
+        tempo = loop_tempo(loop_fields_from_words(args[1], args[2]));
+    } catch (const LoopError& error) {
+        return Outcome{false, {}, failure_line(find_message(loop_fault_message(error.fault()))->text)};
+    }
+    if (args.size() == 3) {
+        return Outcome{false, whole_text(run_cli_loop(tempo)), {}};
+    }
+    const std::optional<double> target = attempt([&] { return parse_decimal(args[3]); });
+    if (!target || !std::isfinite(*target) || *target <= 0.0) {
+        return Outcome{false, {}, failure_line(message_named("invalid_bpm").text)};
+    }
+    if (auto report = attempt([&] { return whole_text(run_cli_delta(tempo, *target)); })) {
+        return Outcome{false, std::move(*report), {}};
+    }
+    return Outcome{false, {}, failure_line(tempos_too_far_apart())};
 }
 
 // Rule 1: the reports of a machine that cannot show the window.
@@ -84,7 +120,10 @@ std::optional<Report> comparison_report(std::span<const std::string_view> args)
 Outcome dispatch(std::span<const std::string_view> args, const std::function<bool()>& toolkit_available)
 {
     if (auto text = option_text(args)) {
-        return {false, std::move(*text)};
+        return {false, std::move(*text), {}};
+    }
+    if (auto loop = loop_outcome(args)) {
+        return std::move(*loop);
     }
     if (auto report = instruments_report(args)) {
         return {false, std::move(*report)};
@@ -104,17 +143,17 @@ Outcome dispatch(std::span<const std::string_view> args, const std::function<boo
         const bool same_as_rule_2 = args.size() >= 3 && args[2] == kDelta;
         if (same_as_rule_2 || !have_toolkit()) {
             if (auto report = text_report(args)) {
-                return {false, std::move(*report)};
+                return {false, std::move(*report), {}};
             }
         }
         if (auto report = comparison_report(args)) {
-            return {false, std::move(*report)};
+            return {false, std::move(*report), {}};
         }
     }
     if (!have_toolkit()) {
-        return {false, whole_text(usage_text())};
+        return {false, whole_text(usage_text()), {}};
     }
-    return {true, {}};
+    return {true, {}, {}};
 }
 
 }  // namespace tempolift

@@ -55,6 +55,10 @@ int run(ReadWords read_words)
         const auto words = read_words();
         const std::vector<std::string_view> args(words.begin(), words.end());
         const tempolift::Outcome outcome = tempolift::dispatch(args, tempolift::toolkit_available);
+        if (!outcome.failure.empty()) {
+            tempolift::write_standard_error(outcome.failure);
+            return 1;
+        }
         if (!outcome.opens_window) {
             return tempolift::print_report(outcome.report);
         }

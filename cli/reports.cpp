@@ -4,10 +4,19 @@
 
 #include "calc/comparison_text.hpp"
 #include "calc/instrument_text.hpp"
+#include "calc/formats.hpp"
+#include "calc/loop_tempo.hpp"
 #include "calc/semitones.hpp"
 #include "calc/table_text.hpp"
+#include "error_text.hpp"
 
 namespace tempolift {
+namespace {
+
+// How "--loop" is called, as --help shows it beside the usage's calls.
+constexpr std::string_view loop_call = "Boucle: tempolift --loop <durée> <temps> [BPM_cible]\n";
+
+}  // namespace
 
 Report run_cli_table(double base_bpm, std::int64_t span)
 {
@@ -50,6 +59,27 @@ std::string run_cli_instruments(double bpm_base, double bpm_target)
     return instrument_table_text(bpm_base, bpm_target) + '\n';
 }
 
+std::string run_cli_loop(double loop_tempo)
+{
+    return fmt_bpm(loop_tempo) + "\n";
+}
+
+std::string failure_line(std::string_view reason)
+{
+    return std::string(message_prefix) + std::string(reason) + "\n";
+}
+
+std::string loop_arguments_failure()
+{
+    return failure_line("--loop attend la durée d’une boucle et ses temps, puis un BPM cible au choix.") +
+           std::string(loop_call);
+}
+
+std::string_view tempos_too_far_apart()
+{
+    return "la boucle et le BPM cible sont trop éloignés pour être comparés.";
+}
+
 Report whole_text(std::string text)
 {
     return [text = std::move(text)](const TextSink& sink) { sink(text); };
@@ -80,13 +110,19 @@ std::string help_text()
     return "tempolift : calculateur exact de tempo et de hauteur pour l’audio rééchantillonné.\n"
            "Un demi-ton multiplie la vitesse, et avec elle le tempo, par 2^(1/12).\n"
            "\n"
-           + calls +
+           + calls + std::string(loop_call) +
            "Instruments: tempolift --instruments <BPM_base> <BPM_cible>\n"
            "\n"
            "Avec un affichage, tempolift ouvre sa fenêtre ; sans affichage, il écrit à la\n"
            "place la table des décalages de −portée à +portée demi-tons (12 par défaut) en\n"
            "texte tabulé. La comparaison de deux tempos s’écrit toujours en texte. Les\n"
            "nombres se lisent avec une virgule ou un point décimal.\n"
+           "\n"
+           "Avec --loop, tempolift écrit le tempo exact d’une boucle d’après sa durée, en\n"
+           "secondes (7.5 ou 7,5) ou en échantillons à une fréquence en Hz (330750@44100),\n"
+           "et les temps qu’elle contient, en nombre (16) ou en mesures de 4 temps (4m) ou\n"
+           "d’un autre nombre de temps (4m3 : 4 mesures de 3 temps) ; avec un BPM cible,\n"
+           "il écrit la comparaison de ce tempo au BPM cible.\n"
            "\n"
            "--instruments, en premier argument, écrit toujours en texte tabulé le réglage\n"
            "le plus proche de la cible sur chaque instrument de sa liste (programmes,\n"
@@ -100,9 +136,13 @@ std::string help_text()
            "$ tempolift 128 170 --delta\n"
            + run_cli_delta(128.0, 170.0) +
            "\n"
+           "$ tempolift --loop 330750@44100 4m\n"
+           + run_cli_loop(loop_tempo(loop_fields_from_words("330750@44100", "4m"))) +
+           "\n"
            "Options :\n"
            "  -h, --help   affiche cette aide\n"
            "  --version    affiche la version\n"
+           "  --loop       le tempo d’une boucle, en premier argument\n"
            "  --instruments <BPM_base> <BPM_cible>\n"
            "               affiche le réglage de chaque instrument\n";
 }

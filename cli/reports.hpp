@@ -30,6 +30,19 @@ std::string run_cli_delta(double bpm_base, double bpm_target);
 // Tab-separated table of instruments: a header line, then one line for each
 // instrument with its setting for the comparison of base with target.
 std::string run_cli_instruments(double bpm_base, double bpm_target);
+// A loop's tempo alone, on a line of its own.
+std::string run_cli_loop(double loop_tempo);
+
+// What standard error says when a report cannot be made: the line of every
+// message (message_prefix), with the reason.
+std::string failure_line(std::string_view reason);
+
+// Why "--loop" was not followed by a loop's two words and maybe a target,
+// with the call that it takes.
+std::string loop_arguments_failure();
+
+// Why a loop's tempo and a target have no comparison.
+std::string_view tempos_too_far_apart();
 
 // Printed when no window can be shown and the arguments ask for no report.
 std::string usage_text();

@@ -65,26 +65,32 @@ void set_width_in_characters(QWidget* field, int characters)
     field->setFixedWidth(field->fontMetrics().horizontalAdvance(QLatin1Char('0')) * characters + padding);
 }
 
+QLabel* make_field_label(std::string_view label, QWidget* field, QWidget* parent)
+{
+    auto* shown = new QLabel(QString::fromUtf8(label), parent);
+    shown->setBuddy(field);
+    // The access key's & is no part of the name.
+    field->setAccessibleName(QString::fromStdString(without_access_key(label)));
+    return shown;
+}
+
 QVBoxLayout* lay_out_panel(QWidget* panel, std::initializer_list<LabelledField> fields,
                            std::initializer_list<QPushButton*> buttons)
 {
     auto* controls = new QHBoxLayout;
     controls->setSpacing(0);
     for (const LabelledField& labelled : fields) {
-        auto* label = new QLabel(QString::fromUtf8(labelled.label), panel);
-        label->setBuddy(labelled.field);
-        // The access key's & is no part of the name.
-        labelled.field->setAccessibleName(QString::fromStdString(without_access_key(labelled.label)));
         if (labelled.gap > 0) {
             controls->addSpacing(labelled.gap);
         }
+        QLabel* label = make_field_label(labelled.label, labelled.field, panel);
         controls->addWidget(label);
         controls->addSpacing(8);
         controls->addWidget(labelled.field);
         order_for_screen_readers({label, labelled.field});
     }
     for (QPushButton* button : buttons) {
-        controls->addSpacing(button == *buttons.begin() ? 18 : 6);
+        controls->addSpacing(button == *buttons.begin() ? 18 : 8);
         controls->addWidget(button);
         order_for_screen_readers({button});
     }

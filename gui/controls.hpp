@@ -5,6 +5,7 @@
 #include <string_view>
 
 class QAbstractScrollArea;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QVBoxLayout;
@@ -25,10 +26,13 @@ QLineEdit* make_entry(const QString& text, QWidget* parent);
 // the entries and the span box are sized.
 void set_width_in_characters(QWidget* field, int characters);
 
-// A field of a panel's row of controls, after its label: a text of the
-// core's list, by which screen readers name the field, its & marking the
-// access key that takes the keyboard to the field. gap pixels stand before
-// the label.
+// The label of a field: a text of the core's list, by which screen readers
+// name the field too, its & marking the access key that takes the keyboard
+// to the field.
+QLabel* make_field_label(std::string_view label, QWidget* field, QWidget* parent);
+
+// A field of a panel's row of controls, after its label (make_field_label).
+// gap pixels stand before the label.
 struct LabelledField {
     std::string_view label;
     QWidget* field;
@@ -36,10 +40,11 @@ struct LabelledField {
 };
 
 // Lays a panel out as both are: the row of controls at the top (each field
-// after its label, 8 pixels between them, then the buttons 18 pixels on, 6
-// between two, and the width left over after them), 10 pixels, then what the
-// panel adds below to the layout returned. Inside the frame's margins. Screen
-// readers walk the row in the order the eye reads it (order_for_screen_readers).
+// after its label, 8 pixels between them, then the buttons, the first 18
+// pixels on and the others 8 after it, and the width left over after them),
+// 10 pixels, then what the panel adds below to the layout returned. Inside
+// the frame's margins. Screen readers walk the row in the order the eye reads
+// it (order_for_screen_readers).
 QVBoxLayout* lay_out_panel(QWidget* panel, std::initializer_list<LabelledField> fields,
                            std::initializer_list<QPushButton*> buttons);
 

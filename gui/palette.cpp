@@ -35,15 +35,20 @@ QPalette with_text_area(QPalette base, const char* ground, const char* ground_te
 
 QPalette window_palette(QPalette base)
 {
-    return with_colours(std::move(base), {{QPalette::Window, background},
+    base = with_colours(std::move(base), {{QPalette::Window, background},
                                           {QPalette::WindowText, text},
                                           {QPalette::Button, button},
                                           {QPalette::ButtonText, text}});
+    base.setColor(QPalette::Disabled, QPalette::WindowText, colour(placeholder));
+    base.setColor(QPalette::Disabled, QPalette::ButtonText, colour(placeholder));
+    return base;
 }
 
 QPalette field_palette(QPalette base)
 {
-    return with_text_area(std::move(base), field, field_text);
+    base = with_text_area(std::move(base), field, field_text);
+    base.setColor(QPalette::Disabled, QPalette::Text, colour(placeholder));
+    return base;
 }
 
 QPalette tip_palette(QPalette base)

@@ -20,12 +20,13 @@ inline constexpr int focus_line = 2;
 inline const QMargins frame_margins{10, 14, 10, 4};
 
 // The window's colours, which its widgets inherit: black behind light text,
-// the buttons in their own grey. The selection's colours are the fields'
+// the buttons in their own grey, the text of what does not count (a
+// disabled label or button) dimmed. The selection's colours are the fields'
 // alone.
 QPalette window_palette(QPalette base);
 
-// The entries' and the spin box's: their own dark behind the text, and the
-// selection's colours.
+// The entries' and the spin box's: their own dark behind the text, dimmed
+// in a field that does not count, and the selection's colours.
 QPalette field_palette(QPalette base);
 
 // The tooltips'.

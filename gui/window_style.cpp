@@ -103,6 +103,8 @@ constexpr int spin_arrows_width = 16;
 // Buttons: the same border, then room around their words.
 constexpr int button_padding_x = 12;
 constexpr int button_padding_y = 3;
+// Radio buttons: the focus line, and a pixel more, around the mark and the words.
+constexpr int choice_inset = palette::focus_line + 1;
 // Group boxes: a one-pixel border, and the title 10 pixels in from the left
 // with 4 pixels on either side of it, over a gap in the border.
 constexpr int title_left = 10;
@@ -223,6 +225,23 @@ void WindowStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* op
         draw_panel(painter, *option, option->palette.color(QPalette::Base));
         return;
     }
+    if (element == PE_IndicatorRadioButton && own_look(widget)) {
+        // A ring in its own colour around the field's dark, a dot of the text's in it when chosen.
+        const QRectF ring = QRectF(option->rect).adjusted(0.5, 0.5, -0.5, -0.5);
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->setPen(QPen(QColor(QLatin1String(palette::choice_ring)), 1.0));
+        painter->setBrush(option->palette.color(QPalette::Base));
+        painter->drawEllipse(ring);
+        if (option->state & State_On) {
+            const qreal inset = ring.width() / 4.0;
+            painter->setPen(Qt::NoPen);
+            painter->setBrush(option->palette.color(QPalette::Text));
+            painter->drawEllipse(ring.adjusted(inset, inset, -inset, -inset));
+        }
+        painter->restore();
+        return;
+    }
     if (element == PE_PanelTipLabel && own_look(widget)) {
         painter->fillRect(option->rect, option->palette.color(QPalette::ToolTipBase));
         fill_ring(painter, option->rect, 1, QColor(QLatin1String(palette::button_hover)));
@@ -260,6 +279,19 @@ void WindowStyle::drawControl(ControlElement element, const QStyleOption* option
                    colour != nullptr ? QColor(QLatin1String(colour)) : option->palette.color(QPalette::Button));
         return;
     }
+    case CE_RadioButton:
+        // Fusion's mark and words, inside the room of the focus line that goes round them both.
+        if (const auto* choice = qstyleoption_cast<const QStyleOptionButton*>(option)) {
+            QStyleOptionButton inside = *choice;
+            inside.rect = option->rect.adjusted(choice_inset, choice_inset, -choice_inset, -choice_inset);
+            inside.state &= ~State_HasFocus;
+            QProxyStyle::drawControl(element, &inside, painter, widget);
+            if (option->state & State_HasFocus) {
+                draw_focus_ring(painter, option->rect);
+            }
+            return;
+        }
+        break;
     case CE_ShapedFrame:
         // The border alone: the area fills its own background, and the
         // corner between two scroll bars inside it is painted already.
@@ -350,6 +382,8 @@ QSize WindowStyle::sizeFromContents(ContentsType type, const QStyleOption* optio
             return size + QSize(spin_arrows_width + 2 * field_inset, 2 * field_inset);
         case CT_PushButton:
             return size + 2 * QSize(palette::focus_line + button_padding_x, palette::focus_line + button_padding_y);
+        case CT_RadioButton:
+            return QProxyStyle::sizeFromContents(type, option, size, widget) + 2 * QSize(choice_inset, choice_inset);
         case CT_GroupBox:
             return size + QSize(2, frame_top(*option) + 2);
         case CT_ScrollBar:

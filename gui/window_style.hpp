@@ -17,10 +17,11 @@ void draw_focus_ring(QPainter* painter, const QRect& rect,
                      Qt::Edges edges = Qt::TopEdge | Qt::LeftEdge | Qt::RightEdge | Qt::BottomEdge);
 
 // Qt's Fusion style, with the window's flat dark look drawn over it: frames,
-// fields, buttons, the table's headings and thin scroll bars in the colours
-// of the widgets' palettes, each control the keyboard is in ringed by the
-// focus line (drawn here rather than by a style sheet, which Qt would have
-// answer every size and paint of every widget). The menus and message boxes
+// fields, buttons, the rings of the units to choose, the table's headings
+// and thin scroll bars in the colours of the widgets' palettes, each control
+// the keyboard is in ringed by the focus line (drawn here rather than by a
+// style sheet, which Qt would have answer every size and paint of every
+// widget). The menus and message boxes
 // the window opens wear a style sheet of their own, given as they are made.
 // The message boxes' signs are drawn for the size and scale they are shown
 // at: Fusion's own are small pictures, blurred once a

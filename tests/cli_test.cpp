@@ -199,6 +199,79 @@ TEST(CliWithoutDisplay, TheTableOfInstrumentsComesFirstAndAlone)
     }
 }
 
+// "--loop" first: the loop's tempo, the comparison from it as "--delta"
+// prints it, or a French line and status 1, whether or not a window can be
+// shown; elsewhere it is an argument like any other.
+struct LoopCliCase {
+    const char* name;
+    std::vector<std::string> args;
+    std::string out;
+    std::string err;
+    int exit_code;
+};
+
+class LoopCliWithoutDisplay : public ::testing::TestWithParam<LoopCliCase> {};
+
+TEST_P(LoopCliWithoutDisplay, PrintsTheLoopsTempoOrSaysWhyNot)
+{
+    const LoopCliCase& c = GetParam();
+    const ProcessResult result = run_without_display(c.args);
+    EXPECT_EQ(result.out, c.out);
+    EXPECT_EQ(result.err, c.err);
+    EXPECT_EQ(result.exit_code, c.exit_code);
+}
+
+const std::string seconds_failure = "tempolift : Entre une durée positive en secondes (ex: 7.5 ou 7,5).\n";
+const std::string arguments_failure =
+    "tempolift : --loop attend la durée d’une boucle et ses temps, puis un BPM cible au choix.\n"
+    "Boucle: tempolift --loop <durée> <temps> [BPM_cible]\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Loops, LoopCliWithoutDisplay,
+    ::testing::Values(
+        LoopCliCase{"seconds", {"--loop", "7.5", "16"}, "128\n", "", 0},
+        LoopCliCase{"decimal_comma", {"--loop", "7,5", "16"}, "128\n", "", 0},
+        LoopCliCase{"samples_at_44100", {"--loop", "330750@44100", "16"}, "128\n", "", 0},
+        LoopCliCase{"samples_at_48000", {"--loop", "360000@48000", "16"}, "128\n", "", 0},
+        LoopCliCase{"bars_of_4", {"--loop", "7.5", "4m"}, "128\n", "", 0},
+        LoopCliCase{"bars_of_3", {"--loop", "7,5", "4m3"}, "96\n", "", 0},
+        LoopCliCase{"rounded_once", {"--loop", "1.001", "4"}, "239.76\n", "", 0},
+        LoopCliCase{"compared", {"--loop", "7.5", "16", "170"}, golden("delta_128_170.txt"), "", 0},
+        LoopCliCase{"compared_with_commas", {"--loop", "330750@44100", "4m", "170,5"}, golden("delta_128_170.5.txt"),
+                    "", 0},
+        LoopCliCase{"compared_equal", {"--loop", "6", "14", "140"}, golden("delta_equal.txt"), "", 0},
+        LoopCliCase{"zero_seconds", {"--loop", "0", "16"}, "", seconds_failure, 1},
+        LoopCliCase{"negative_seconds", {"--loop", "-7.5", "16"}, "", seconds_failure, 1},
+        LoopCliCase{"infinite_seconds", {"--loop", "inf", "16"}, "", seconds_failure, 1},
+        LoopCliCase{"no_seconds", {"--loop", "abc", "16"}, "", seconds_failure, 1},
+        LoopCliCase{"zero_samples", {"--loop", "0@44100", "16"}, "",
+                    "tempolift : Entre un nombre entier positif d’échantillons (ex: 330750).\n", 1},
+        LoopCliCase{"zero_rate", {"--loop", "330750@0", "16"}, "",
+                    "tempolift : Entre une fréquence entière et positive, en Hz (ex: 44100 ou 48000).\n",
+                    1},
+        LoopCliCase{"zero_beats", {"--loop", "7.5", "0"}, "",
+                    "tempolift : Entre un nombre entier positif de temps (ex: 16).\n", 1},
+        LoopCliCase{"zero_bars", {"--loop", "7.5", "0m"}, "",
+                    "tempolift : Entre un nombre entier positif de mesures (ex: 4).\n", 1},
+        LoopCliCase{"bars_of_none", {"--loop", "7.5", "4m0"}, "",
+                    "tempolift : Entre un nombre entier positif de temps par mesure (ex: 4 ou 3).\n", 1},
+        LoopCliCase{"out_of_range", {"--loop", "1e-400", "16"}, "",
+                    "tempolift : Cette boucle donne un tempo trop grand ou trop petit pour être calculé.\n", 1},
+        LoopCliCase{"zero_target", {"--loop", "7.5", "16", "0"}, "",
+                    "tempolift : Entre un BPM positif (ex: 128 ou 172.5).\n", 1},
+        LoopCliCase{"no_target", {"--loop", "7.5", "16", "--delta"}, "",
+                    "tempolift : Entre un BPM positif (ex: 128 ou 172.5).\n", 1},
+        LoopCliCase{"target_too_far", {"--loop", "1e302", "16", "1e300"}, "",
+                    "tempolift : la boucle et le BPM cible sont trop éloignés pour être comparés.\n", 1},
+        LoopCliCase{"alone", {"--loop"}, "", arguments_failure, 1},
+        LoopCliCase{"length_alone", {"--loop", "7.5"}, "", arguments_failure, 1},
+        LoopCliCase{"one_too_many", {"--loop", "7.5", "16", "170", "--delta"}, "", arguments_failure, 1},
+        // Only as the first argument, and only as written.
+        LoopCliCase{"second", {"7.5", "--loop", "16"}, golden("usage.txt"), "", 0},
+        LoopCliCase{"last", {"128", "170", "--delta", "--loop"}, golden("delta_128_170.txt"), "", 0},
+        LoopCliCase{"upper_case", {"--LOOP", "7.5", "16"}, golden("usage.txt"), "", 0}),
+    [](const ::testing::TestParamInfo<LoopCliCase>& case_info) { return std::string(case_info.param.name); });
+
 TEST(CliWithoutDisplay, LargestTableIsComplete)
 {
     const ProcessResult result = run_without_display({"128", "12287"});
@@ -250,6 +323,7 @@ TEST(CliLocale, ADecimalCommaLocaleChangesNoByte)
         {},           {"128"},         {"12,5", "3"},    {"128.5", "24"}, {"128", "170", "--delta"},
         {"1,5e2", "170,25", "--delta"}, {"-128", "12"}, {"1e300", "12"}, {"128", "12.5"}, {"--help"},
         {"--instruments", "12,5", "170"},
+        {"--loop", "7,3", "4m3", "170,5"},
     };
     for (const auto& args : arg_lists) {
         const ProcessResult expected = run_without_display(args, in_c);

@@ -164,6 +164,75 @@ TEST(CompareOnInstruments, DecidesAsTheComparisonAndGivesEveryInstrumentsRow)
         << answer.table;
 }
 
+TEST(CompareTempos, StartsFromTheExactTempoTheStartFieldShowsRounded)
+{
+    // 16 beats in 7.3 s: 131.50684931506849..., shown as 131.51. The report
+    // starts from the exact tempo, whatever the start field's text.
+    const double loop = 131.5068493150685;
+    const TempoComparison exact = compare_tempos("131.51", "170", "128", loop);
+    ASSERT_EQ(exact.outcome, ComparisonOutcome::done);
+    EXPECT_EQ(exact.report, compare_tempos(" 131.5068493150685 ", "170", "128").report);
+    EXPECT_NE(exact.report, compare_tempos("131.51", "170", "128").report);
+    EXPECT_EQ(exact.report.substr(0, exact.report.find('\n')), "BPM départ : 131.51   →   BPM cible : 170");
+    // The target is still read, and an exact start too far from it changes nothing.
+    EXPECT_EQ(compare_tempos("131.51", "x", "128", loop).at_fault, Field::target);
+    EXPECT_EQ(compare_tempos("0", "1e300", "128", 1e-300).outcome, ComparisonOutcome::out_of_range);
+}
+
+TEST(CompareOnInstruments, StartsFromTheExactTempoAsTheComparisonDoes)
+{
+    // The loop's 131.50684931506849... shown as 131.51: every instrument's
+    // setting is the one from the exact tempo, and the heading shows it rounded.
+    const double loop = 131.5068493150685;
+    const InstrumentComparison exact = compare_on_instruments("131.51", "170", "128", loop);
+    ASSERT_TRUE(exact.shows_instruments());
+    EXPECT_EQ(exact.table, instrument_table_text(loop, 170.0));
+    EXPECT_NE(exact.table, instrument_table_text(131.51, 170.0));
+    EXPECT_EQ(exact.heading, instruments_heading(loop, 170.0));
+    EXPECT_EQ(exact.heading, "De 131.51 à 170 BPM, le réglage le plus proche sur chaque instrument :");
+    EXPECT_EQ(compare_on_instruments("131.51", "x", "128", loop).at_fault, Field::target);
+    EXPECT_EQ(compare_on_instruments("0", "1e300", "128", 1e-300).outcome, ComparisonOutcome::out_of_range);
+}
+
+TEST(LoopStart, TheLoopsTempoAsTheStartFieldShowsItOrTheFieldAtFault)
+{
+    const struct {
+        LoopFields loop;
+        std::optional<double> tempo;
+        const char* shown;
+        const char* message;
+        Field at_fault;
+    } cases[] = {
+        {{"7,5", LengthUnit::seconds, "", "16", BeatsUnit::beats, ""}, 128.0, "128", nullptr, Field::none},
+        {{"\u00a07.3\u3000", LengthUnit::seconds, "", "\t16 ", BeatsUnit::beats, ""}, 131.5068493150685, "131.51",
+         nullptr, Field::none},
+        {{"330750", LengthUnit::samples, " 44100\u2028", "4", BeatsUnit::bars, "\u202f3 "}, 96.0, "96", nullptr,
+         Field::none},
+        {{"", LengthUnit::seconds, "", "16", BeatsUnit::beats, ""}, std::nullopt, "", "invalid_loop_seconds",
+         Field::loop_length},
+        {{"0", LengthUnit::samples, "44100", "16", BeatsUnit::beats, ""}, std::nullopt, "", "invalid_loop_samples",
+         Field::loop_length},
+        {{"330750", LengthUnit::samples, "0", "16", BeatsUnit::beats, ""}, std::nullopt, "", "invalid_loop_rate",
+         Field::loop_rate},
+        {{"7.5", LengthUnit::seconds, "", "-16", BeatsUnit::beats, ""}, std::nullopt, "", "invalid_loop_beats",
+         Field::loop_beats},
+        {{"7.5", LengthUnit::seconds, "", "x", BeatsUnit::bars, "4"}, std::nullopt, "", "invalid_loop_bars",
+         Field::loop_beats},
+        {{"7.5", LengthUnit::seconds, "", "4", BeatsUnit::bars, "0"}, std::nullopt, "", "invalid_loop_beats_per_bar",
+         Field::loop_beats_per_bar},
+        {{"1e-400", LengthUnit::seconds, "", "16", BeatsUnit::beats, ""}, std::nullopt, "", "loop_out_of_range",
+         Field::loop_length},
+    };
+    for (const auto& c : cases) {
+        const LoopStart start = loop_start(c.loop);
+        SCOPED_TRACE(::testing::Message() << '"' << c.loop.length << "\" \"" << c.loop.beats << '"');
+        EXPECT_EQ(start.tempo, c.tempo);
+        EXPECT_EQ(start.shown, c.shown);
+        EXPECT_EQ(start.message, c.message != nullptr ? c.message : "");
+        EXPECT_EQ(start.at_fault, c.at_fault);
+    }
+}
+
 TEST(SteppedSpanText, StepsFromTheShownValueIntoTheArrowsRange)
 {
     constexpr int most = std::numeric_limits<int>::max();

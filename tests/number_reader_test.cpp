@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <string>
 
 #include "calc/calc_error.hpp"
@@ -65,6 +66,65 @@ TEST(ParseDecimal, ReadsAMegabyteOfDigits)
     EXPECT_EQ(parse_decimal(digits), kInf);
     digits.insert(0, "0.");
     EXPECT_NEAR(parse_decimal(digits), 7.0 / 9.0, 1e-15);
+}
+
+// The digits and the power of ten of what the tempo rule reads, for the
+// exact arithmetic of loops; words and refused texts give nothing.
+struct Exact {
+    bool negative;
+    const char* digits;
+    std::int64_t exponent;
+};
+
+void expect_exact(const std::optional<ExactDecimal>& read, const std::optional<Exact>& expected, const char* text)
+{
+    ASSERT_EQ(read.has_value(), expected.has_value()) << '"' << text << '"';
+    if (read) {
+        EXPECT_EQ(read->negative, expected->negative) << text;
+        EXPECT_EQ(read->digits, expected->digits) << text;
+        EXPECT_EQ(read->exponent, expected->exponent) << text;
+    }
+}
+
+TEST(ReadExactDecimal, DigitsTimesAPowerOfTenAsTyped)
+{
+    const struct {
+        const char* text;
+        std::optional<Exact> exact;
+    } cases[] = {
+        {"7.5", Exact{false, "75", -1}},      {" 7,5 ", Exact{false, "75", -1}},  {"7.500", Exact{false, "75", -1}},
+        {"0007.5", Exact{false, "75", -1}},   {"-7.5", Exact{true, "75", -1}},    {"+7.5", Exact{false, "75", -1}},
+        {"75e-1", Exact{false, "75", -1}},    {"1200", Exact{false, "12", 2}},     {".5", Exact{false, "5", -1}},
+        {"5.", Exact{false, "5", 0}},         {"0", Exact{false, "", 0}},         {"-0,000", Exact{true, "", 0}},
+        {"0e99", Exact{false, "", 0}},        {"1.25E+3", Exact{false, "125", 1}},
+        {"0.000001", Exact{false, "1", -6}},  {"1e-400", Exact{false, "1", -400}},
+        // The exponent held at 10^12 either way: no double lies so far.
+        {"1e99999999999999999999", Exact{false, "1", 1'000'000'000'000}},
+        {"1e-99999999999999999999", Exact{false, "1", -1'000'000'000'000}},
+        {"inf", std::nullopt},                {"nan", std::nullopt},              {"", std::nullopt},
+        {"1,000.5", std::nullopt},            {"7.5 s", std::nullopt},            {"1e", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        expect_exact(read_exact_decimal(c.text), c.exact, c.text);
+    }
+}
+
+TEST(ReadExactWhole, CountsOfAnySize)
+{
+    const struct {
+        const char* text;
+        std::optional<Exact> exact;
+    } cases[] = {
+        {"16", Exact{false, "16", 0}},   {" 44100 ", Exact{false, "441", 2}}, {"+016", Exact{false, "16", 0}},
+        {"-16", Exact{true, "16", 0}},   {"0", Exact{false, "", 0}},          {"000", Exact{false, "", 0}},
+        {"123456789012345678901234567890", Exact{false, "12345678901234567890123456789", 1}},
+        {"16.0", std::nullopt},          {"1e2", std::nullopt},               {"44,1", std::nullopt},
+        {"", std::nullopt},              {"+", std::nullopt},                 {"inf", std::nullopt},
+        {"1 6", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        expect_exact(read_exact_whole(c.text), c.exact, c.text);
+    }
 }
 
 TEST(ParseSpan, WholeNumbersOnly)

@@ -1,6 +1,8 @@
 #include "binding.hpp"
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -22,6 +24,26 @@ int base_row = -1;
 // What the instruments' view says above its rows.
 std::string shown_heading;
 
+// The last loop's exact tempo, and the loop dialog's field at fault.
+double loop_value = 0.0;
+const char* field_at_fault = "";
+
+const char* loop_field_name(tempolift::Field field)
+{
+    switch (field) {
+    case tempolift::Field::loop_length:
+        return "loop_length";
+    case tempolift::Field::loop_rate:
+        return "loop_rate";
+    case tempolift::Field::loop_beats:
+        return "loop_beats";
+    case tempolift::Field::loop_beats_per_bar:
+        return "loop_beats_per_bar";
+    default:
+        return "";
+    }
+}
+
 }  // namespace
 
 using namespace tempolift;
@@ -39,17 +61,23 @@ int tempolift_shift_table(const char* bpm_text, const char* span_text)
     return refill.replaces_table() ? 1 : 0;
 }
 
-int tempolift_comparison(const char* start_text, const char* target_text, const char* table_bpm_text)
+int tempolift_comparison(const char* start_text, const char* target_text, const char* table_bpm_text,
+                         double start_tempo)
 {
-    TempoComparison comparison = compare_tempos(start_text, target_text, table_bpm_text);
+    TempoComparison comparison =
+        compare_tempos(start_text, target_text, table_bpm_text,
+                       std::isnan(start_tempo) ? std::nullopt : std::optional<double>(start_tempo));
     message = comparison.message.empty() ? "" : comparison.message;
     answer = std::move(comparison.report);
     return comparison.replaces_report() ? 1 : 0;
 }
 
-int tempolift_instruments(const char* start_text, const char* target_text, const char* table_bpm_text)
+int tempolift_instruments(const char* start_text, const char* target_text, const char* table_bpm_text,
+                          double start_tempo)
 {
-    InstrumentComparison comparison = compare_on_instruments(start_text, target_text, table_bpm_text);
+    InstrumentComparison comparison =
+        compare_on_instruments(start_text, target_text, table_bpm_text,
+                               std::isnan(start_tempo) ? std::nullopt : std::optional<double>(start_tempo));
     message = comparison.message.empty() ? "" : comparison.message;
     answer = std::move(comparison.table);
     if (comparison.shows_instruments()) {
@@ -61,6 +89,31 @@ int tempolift_instruments(const char* start_text, const char* target_text, const
 const char* tempolift_heading()
 {
     return shown_heading.c_str();
+}
+
+int tempolift_loop_tempo(const char* length_text, const char* sample_rate_text, const char* beats_text,
+                         const char* beats_per_bar_text, int length_in_samples, int in_bars)
+{
+    LoopStart start = loop_start({length_text, length_in_samples == 1 ? LengthUnit::samples : LengthUnit::seconds,
+                                  sample_rate_text, beats_text, in_bars == 1 ? BeatsUnit::bars : BeatsUnit::beats,
+                                  beats_per_bar_text});
+    message = start.message.empty() ? "" : start.message;
+    answer = std::move(start.shown);
+    field_at_fault = loop_field_name(start.at_fault);
+    if (start.tempo) {
+        loop_value = *start.tempo;
+    }
+    return start.tempo ? 1 : 0;
+}
+
+double tempolift_loop_value()
+{
+    return loop_value;
+}
+
+const char* tempolift_field_at_fault()
+{
+    return field_at_fault;
 }
 
 void tempolift_chosen_rows(int first, int last)

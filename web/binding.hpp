@@ -14,16 +14,36 @@ extern "C" {
 int tempolift_shift_table(const char* bpm_text, const char* span_text);
 
 // The comparison of the start and target texts (of the table's tempo text
-// when the start field is empty); 1 when the answer's text, the window's
-// twelve-line report, replaces the shown one.
-int tempolift_comparison(const char* start_text, const char* target_text, const char* table_bpm_text);
+// when the start field is empty, of start_tempo when it is a number: the
+// exact tempo the page put in the start field with its text, unchanged
+// since; NaN for none); 1 when the answer's text, the window's twelve-line
+// report, replaces the shown one.
+int tempolift_comparison(const char* start_text, const char* target_text, const char* table_bpm_text,
+                         double start_tempo);
 
-// The setting on every instrument for the start and target texts (of the
-// table's tempo text when the start field is empty), as "Instruments"
-// shows it in the window; 1 when there is one to show: the text is the
+// The tempo of the loop in the loop dialog's fields, a length in samples
+// when length_in_samples is 1 (else in seconds), beats in bars when in_bars
+// is 1; 1 when it has one: the text is the tempo as the start field shows
+// it, and tempolift_loop_value the exact tempo. Otherwise the message names
+// the box to show and tempolift_field_at_fault the field.
+int tempolift_loop_tempo(const char* length_text, const char* sample_rate_text, const char* beats_text,
+                         const char* beats_per_bar_text, int length_in_samples, int in_bars);
+
+// The exact tempo of the last loop that had one.
+double tempolift_loop_value();
+
+// The field of the loop dialog to go back to after the message of the last
+// loop: "loop_length", "loop_rate", "loop_beats", "loop_beats_per_bar", or
+// "" for none.
+const char* tempolift_field_at_fault();
+
+// The setting on every instrument for the start and target texts, read as
+// tempolift_comparison reads them (start_tempo too), as "Instruments" shows
+// it in the window; 1 when there is one to show: the text is the
 // instruments' table as the clipboard takes it (the command line's without
 // its last line feed), and tempolift_heading what the view says above it.
-int tempolift_instruments(const char* start_text, const char* target_text, const char* table_bpm_text);
+int tempolift_instruments(const char* start_text, const char* target_text, const char* table_bpm_text,
+                          double start_tempo);
 
 // What the view of the instruments says above its rows, for the last call
 // of tempolift_instruments that showed one.
@@ -40,8 +60,8 @@ void tempolift_stepped_span(const char* span_text, int steps);
 // 1 when the span field's up arrow (direction 1) or down arrow (-1) is live.
 int tempolift_span_arrow_live(const char* span_text, int direction);
 
-// The name of the message box the last table or comparison shows (calc/texts
-// names them), "" for none.
+// The name of the message box the last table, comparison or loop shows
+// (calc/texts names them), "" for none.
 const char* tempolift_message();
 
 // The last answer's text, NUL-terminated.

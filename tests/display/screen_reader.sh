@@ -9,8 +9,8 @@
 # rows and columns, the keyboard's row read whole on entry and after each
 # key, each row chosen or left as it happens, the rows chosen, and
 # "focused" only on what has the keyboard; a message box's sign named; the
-# instruments' view, opened by the pointer, read as a dialog whose rows are
-# read whole.
+# loop's dialog, its fields and units; the instruments' view, opened by the
+# pointer, read as a dialog whose rows are read whole.
 #
 # screen_reader.sh TEMPOLIFT X11_WINDOW_TOOL
 set -eu
@@ -42,6 +42,12 @@ keys alt+b 0 Return >/dev/null
 focused "push button: OK"
 read_window | grep -v "^span\|^image: Bannière\|^table\|^scroll bar" >>"$work/read.txt"
 keys Return >/dev/null
+# The loop's dialog, one key from the comparison panel: its fields and units by their names.
+xdotool mousemove --window "$(xdotool search --name "^$title\$" | head -1)" 310 20 click 1
+focused "text: Base BPM"
+keys alt+o Tab Right Tab Tab >>"$work/read.txt"
+read_window | grep -v "^span\|^image: Bannière\|^table\|^scroll bar" >>"$work/read.txt"
+keys Escape >/dev/null
 
 cat >"$work/expected.txt" <<TXT
 frame: $title
@@ -74,6 +80,14 @@ frame: $title
 alert: BPM invalide
 image: Erreur
 focused: push button: OK
+alt+o -> text: Durée
+Tab -> radio button: secondes
+Right -> radio button: échantillons
+Tab -> text: Fréquence (Hz)
+Tab -> text: Contient
+frame: $title
+dialog: Tempo d’une boucle
+focused: text: Contient
 TXT
 diff "$work/expected.txt" "$work/read.txt" >&2 || fail "the screen reader read otherwise"
 

@@ -84,7 +84,7 @@ status=0
     "Menu=Copier les lignes choisies" "Down=Copier le tableau" "Escape=Δ st -11" \
     "Tab=Copier le tableau" "Return=Tableau copié dans le presse-papiers (tabulé)." "Return=Copier le tableau" \
     "Tab=BPM de départ" "Tab=BPM cible" "type:150" "Return" \
-    "Tab=Calculer Δ" \
+    "Tab=Calculer Δ" "Tab=Boucle…" "Return=Tempo d’une boucle" "Escape=Boucle…" \
     "Tab=Instruments" "Return=Instrument Renoise" "Down=Instrument Ableton" "Escape=Instruments" \
     "Tab=Résultat" "Down" "Down" "ctrl+End" "Up=BPM obtenu" \
     "alt+b=Base BPM" "type:0" "Return=Entre un BPM positif (ex: 128 ou 172.5)." "Return=Base BPM" \

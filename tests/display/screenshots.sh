@@ -10,6 +10,8 @@
 #   comparison.png  a 174 BPM track brought to 128: its table over 5 semitones
 #                   (every row in sight) and the settings that reach 128
 #   instruments.png the same on every instrument ("Instruments", Alt+N)
+#   loop.png        the loop's dialog over the window (Alt+O), with a break
+#                   of 7.3 s that holds 16 beats
 # The run fails when the window writes anything on standard error. The
 # screen holds the view of the instruments whole.
 set -eu
@@ -71,6 +73,17 @@ keys alt+n
 settle
 "$tool" shot "$out/instruments.png" "Réglages par instrument" || fail "no screenshot instruments.png"
 keys Escape
+activate
+
+# A break of 7.3 s that holds 16 beats, from the loop's dialog (Alt+O):
+# its length, then past the units to the beats.
+keys alt+o
+"$tool" wait "Tempo d’une boucle" 10 >/dev/null || fail "no loop dialog"
+typed 7,3
+keys Tab Tab
+typed 16
+shot loop.png
+keys Return
 
 close_and_check "$tool" "$title"
-echo "screenshots in $out: window.png copied.png focus.png menu.png comparison.png instruments.png"
+echo "screenshots in $out: window.png copied.png focus.png menu.png comparison.png instruments.png loop.png"

@@ -1,8 +1,9 @@
 #!/bin/sh
 # The real window on a real X server (Xvfb): it opens at its size and title,
 # a screenshot is kept, closing it ends the program with status 0 and nothing
-# on standard error; with the same display the comparison prints and opens no
-# window; with a display that names no server, the table prints.
+# on standard error; with the same display the comparison, and the one from a
+# loop's tempo, print and open no window; with a display that names no
+# server, the table prints.
 set -eu
 exe=$1 tool=$2 golden=$3 shot=$4
 title="BPM ↔ Demi-tons + Delta"
@@ -30,6 +31,9 @@ app_pid=""
 timeout 20 "$exe" 128 170 --delta >"$work/delta.out" || fail "the comparison did not end by itself"
 cmp -s "$work/delta.out" "$golden/delta_128_170.txt" || fail "comparison report differs with a display"
 [ "$("$tool" count "$title")" = 0 ] || fail "the comparison left a window"
+timeout 20 "$exe" --loop 330750@44100 4m 170 >"$work/loop.out" || fail "the loop's comparison did not end by itself"
+cmp -s "$work/loop.out" "$golden/delta_128_170.txt" || fail "the loop's comparison differs with a display"
+[ "$("$tool" count "$title")" = 0 ] || fail "the loop's comparison left a window"
 
 # The same display name, with no server behind it any more.
 stop_xvfb

@@ -1,9 +1,10 @@
 // The whole command-line dispatch, in process, on a machine without the window
 // toolkit. The fuzz bytes are cut into arguments at NUL characters (no real
 // argument holds one). The answer must be exactly what the rules ask for: the
-// usage text (or the help or version text for those options alone), or a
+// usage text (or the help or version text for those options alone), a
 // complete report whose every number is the calculation's value correctly
-// rounded, never a partial or malformed one.
+// rounded, never a partial or malformed one, or, for "--loop", the French
+// line that names what its arguments lack, and no report.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -16,8 +17,10 @@
 #include <variant>
 #include <vector>
 
+#include "calc/loop_tempo.hpp"
 #include "calc/number_reader.hpp"
 #include "calc/semitones.hpp"
+#include "calc/texts.hpp"
 #include "cli/dispatch.hpp"
 #include "cli/reports.hpp"
 #include "fuzz_support.hpp"
@@ -30,6 +33,7 @@ using tempolift::testing::strtod_whole;
 using tempolift::testing::strtoll_whole;
 
 constexpr std::string_view kDelta = "--delta";
+constexpr std::string_view kLoop = "--loop";
 
 std::vector<std::string_view> split_at(std::string_view text, char separator)
 {
@@ -60,7 +64,26 @@ struct FixedText {
     std::string text;
 };
 
-using Answer = std::variant<Comparison, Table, FixedText>;
+// A loop's tempo alone.
+struct LoopTempo {
+    double tempo;
+};
+
+// The lines for standard error, and no report.
+struct Failure {
+    std::string text;
+};
+
+using Answer = std::variant<Comparison, Table, FixedText, LoopTempo, Failure>;
+
+std::optional<Answer> comparison_between(double base, double target)
+{
+    const auto details = unless_refused([&] { return tempolift::delta_details(base, target); });
+    if (!details) {
+        return std::nullopt;
+    }
+    return Comparison{base, target, *details};
+}
 
 std::optional<Answer> comparison_of(std::string_view base_text, std::string_view target_text)
 {
@@ -69,11 +92,34 @@ std::optional<Answer> comparison_of(std::string_view base_text, std::string_view
     if (!base || !target) {
         return std::nullopt;
     }
-    const auto details = unless_refused([&] { return tempolift::delta_details(*base, *target); });
-    if (!details) {
-        return std::nullopt;
+    return comparison_between(*base, *target);
+}
+
+// "--loop" first: its tempo, the comparison from it, or the failure that
+// names the first field at fault.
+Answer loop_answer(std::span<const std::string_view> args)
+{
+    if (args.size() != 3 && args.size() != 4) {
+        return Failure{tempolift::loop_arguments_failure()};
     }
-    return Comparison{*base, *target, *details};
+    double tempo = 0.0;
+    try {
+        tempo = tempolift::loop_tempo(tempolift::loop_fields_from_words(args[1], args[2]));
+    } catch (const tempolift::LoopError& error) {
+        return Failure{tempolift::failure_line(tempolift::find_message(error.what())->text)};
+    }
+    FUZZ_CHECK(std::isfinite(tempo) && tempo > 0.0);
+    if (args.size() == 3) {
+        return LoopTempo{tempo};
+    }
+    const auto target = unless_refused([&] { return tempolift::parse_decimal(args[3]); });
+    if (!target || !std::isfinite(*target) || *target <= 0.0) {
+        return Failure{tempolift::failure_line(tempolift::message_named("invalid_bpm").text)};
+    }
+    if (auto comparison = comparison_between(tempo, *target)) {
+        return *comparison;
+    }
+    return Failure{tempolift::failure_line(tempolift::tempos_too_far_apart())};
 }
 
 // Without the toolkit: the comparison when "--delta" is third, else the table.
@@ -105,6 +151,9 @@ Answer expected_answer(std::span<const std::string_view> args)
     }
     if (args.empty()) {
         return FixedText{tempolift::usage_text()};
+    }
+    if (args[0] == kLoop) {
+        return loop_answer(args);
     }
     if (auto report = text_report_for(args)) {
         return *report;
@@ -292,6 +341,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     });
     FUZZ_CHECK(toolkit_questions <= 1);
     FUZZ_CHECK(!outcome.opens_window);
+    // A loop's answers never depend on whether a window could open.
+    FUZZ_CHECK(toolkit_questions == 0 || args.empty() || args[0] != kLoop);
+
+    const Answer expected = expected_answer(args);
+    if (const auto* failure = std::get_if<Failure>(&expected)) {
+        FUZZ_CHECK(outcome.failure == failure->text && !outcome.report);
+        return 0;
+    }
+    FUZZ_CHECK(outcome.failure.empty());
 
     // An output that refuses the first piece gets no other.
     int offered_pieces = 0;
@@ -302,8 +360,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(offered_pieces == 1);
 
     const std::string text = tempolift::report_text(outcome.report);
-    const Answer expected = expected_answer(args);
-    if (const auto* comparison = std::get_if<Comparison>(&expected)) {
+    if (const auto* loop = std::get_if<LoopTempo>(&expected)) {
+        const auto lines = lines_of(text);
+        FUZZ_CHECK(lines.size() == 1 && shows_tempo(lines[0], loop->tempo));
+    } else if (const auto* comparison = std::get_if<Comparison>(&expected)) {
         check_comparison(text, *comparison);
     } else if (const auto* table = std::get_if<Table>(&expected)) {
         check_table(text, *table);

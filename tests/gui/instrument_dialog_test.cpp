@@ -22,6 +22,7 @@
 #include "gui/comparison_panel.hpp"
 #include "gui/instrument_dialog.hpp"
 #include "gui/instrument_table_model.hpp"
+#include "gui/loop_dialog.hpp"
 #include "gui/palette.hpp"
 #include "gui/result_area.hpp"
 #include "gui/shift_table_panel.hpp"
@@ -118,6 +119,49 @@ TEST_F(InstrumentDialogTest, ShowsWhatTheCommandLinePrintsForTheFieldsTempos)
         EXPECT_EQ(shown->heading()->text(), QString::fromUtf8(c.heading));
         EXPECT_EQ(shown->table_model()->rowCount(), static_cast<int>(std::size(instruments)));
         EXPECT_EQ(shown_text(*shown), printed(c.args));
+        close(shown);
+    }
+}
+
+// A loop's tempo in the start field: the view starts from its exact value,
+// as the report does, not from the field's two decimals; once the field is
+// typed over, from what it shows.
+TEST_F(InstrumentDialogTest, FollowsTheLoopsExactTempoAsTheReportDoes)
+{
+    const struct {
+        const char* length;
+        const char* beats;
+        const char* target;
+        const char* exact;  // the loop's tempo, written to be read back whole
+        const char* shown;
+    } cases[] = {
+        {"7.3", "16", "170", "131.5068493150685", "131.51"},
+        {"1,001", "4", "174", "239.76023976023976", "239.76"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.length << " s, " << c.beats << " beats -> " << c.target);
+        const std::string from_loop = printed({"--instruments", c.exact, c.target});
+        ASSERT_NE(from_loop, printed({"--instruments", c.shown, c.target}));
+        panel().target_entry()->setText(c.target);
+        panel().loop_button()->click();
+        LoopDialog& loop = *panel().loop_dialog();
+        loop.length_entry()->setText(c.length);
+        loop.beats_entry()->setText(c.beats);
+        loop.apply_button()->click();
+        ASSERT_EQ(panel().start_entry()->text(), c.shown);
+
+        panel().instruments_button()->click();
+        InstrumentDialog* shown = dialog();
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(shown_text(*shown), from_loop);
+        EXPECT_EQ(shown->heading()->text(),
+                  QString("De %1 à %2 BPM, le réglage le plus proche sur chaque instrument :").arg(c.shown, c.target));
+        close(shown);
+
+        panel().start_entry()->clear();
+        shown = open_for(c.shown, c.target);
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(shown_text(*shown), printed({"--instruments", c.shown, c.target}));
         close(shown);
     }
 }

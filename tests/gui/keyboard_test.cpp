@@ -66,6 +66,7 @@ protected:
                 {comparison().start_entry(), "BPM de départ"},
                 {comparison().target_entry(), "BPM cible"},
                 {comparison().calc_button(), "Calculer Δ"},
+                {comparison().loop_button(), "Boucle…"},
                 {comparison().instruments_button(), "Instruments"},
                 {comparison().result_area(), "Résultat"}};
     }
@@ -287,6 +288,7 @@ TEST_F(KeyboardTest, AltAndALetterReachEachFieldAndPressEachButton)
     EXPECT_EQ(table().calc_button()->text().remove('&'), "Calculer");
     EXPECT_EQ(table().copy_button()->text().remove('&'), "Copier le tableau");
     EXPECT_EQ(comparison().calc_button()->text().remove('&'), "Calculer Δ");
+    EXPECT_EQ(comparison().loop_button()->text().remove('&'), "Boucle…");
     EXPECT_EQ(comparison().instruments_button()->text().remove('&'), "Instruments");
 }
 
@@ -442,41 +444,10 @@ TEST_F(KeyboardTest, ScreenReadersNameEveryStop)
     }
 }
 
-// A screen reader walks the tree down from the window, and announces the
-// names above what gains the focus as its context: every object has a name,
-// no two of one role share one, none is named as an object above it, and
-// each knows its parent and its place there, as a walk up the tree needs.
+// A screen reader walks the tree down from the window (accessibility_faults).
 TEST_F(KeyboardTest, ScreenReadersFindEveryObjectNamedOnceAndInItsPlace)
 {
-    QStringList faults;
-    std::set<std::pair<QAccessible::Role, QString>> seen;
-    const std::function<void(QAccessibleInterface*, const QStringList&)> walk =
-        [&](QAccessibleInterface* node, const QStringList& above) {
-            const QString where = QStringLiteral(" under ") + above.join(QStringLiteral(" / "));
-            for (int place = 0; place < node->childCount(); ++place) {
-                QAccessibleInterface* child = node->child(place);
-                if (child == nullptr) {
-                    faults.append(QStringLiteral("no child %1").arg(place) + where);
-                    continue;
-                }
-                const QString name = child->text(QAccessible::Name);
-                const QString object = QStringLiteral("role %1 «%2»").arg(child->role()).arg(name);
-                if (child->parent() != node || node->indexOfChild(child) != place) {
-                    faults.append(object + QStringLiteral(" not found at its place") + where);
-                }
-                if (name.isEmpty()) {
-                    faults.append(object + where);
-                } else if (!seen.insert({child->role(), name}).second) {
-                    faults.append(object + QStringLiteral(" twice"));
-                } else if (above.contains(name)) {
-                    faults.append(object + QStringLiteral(" named as an object above it"));
-                }
-                walk(child, above + QStringList{name});
-            }
-        };
-    QAccessibleInterface* frame = QAccessible::queryAccessibleInterface(&window());
-    ASSERT_NE(frame, nullptr);
-    walk(frame, {frame->text(QAccessible::Name)});
+    const QStringList faults = accessibility_faults(&window());
     EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
 }
 
@@ -496,7 +467,7 @@ TEST_F(KeyboardTest, ScreenReadersWalkThePanelsAsTheEyeDoesAndFindOneFocusedObje
     EXPECT_EQ(children(&table()), "Base BPM | Base BPM | Portée (± demi-tons) | Portée (± demi-tons) | Calculer | "
                                   "Décalages | Copier le tableau");
     EXPECT_EQ(children(&comparison()),
-              "BPM de départ | BPM de départ | BPM cible | BPM cible | Calculer Δ | Instruments | Résultat");
+              "BPM de départ | BPM de départ | BPM cible | BPM cible | Calculer Δ | Boucle… | Instruments | Résultat");
 
     QAccessibleInterface* frame = QAccessible::queryAccessibleInterface(&window());
     const std::function<void(QAccessibleInterface*, QStringList&)> focused = [&](QAccessibleInterface* node,

@@ -1,10 +1,14 @@
 #include "window_fixture.hpp"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QStyle>
 #include <QTimer>
 #include <algorithm>
+#include <functional>
+#include <set>
+#include <utility>
 
 #include "gui/shift_table_model.hpp"
 #include "gui/shift_table_panel.hpp"
@@ -99,6 +103,42 @@ QStringList table_rows(const MainWindow& window)
         rows.append(cells.join(QLatin1Char(' ')));
     }
     return rows;
+}
+
+QStringList accessibility_faults(QWidget* window)
+{
+    QStringList faults;
+    std::set<std::pair<QAccessible::Role, QString>> seen;
+    const std::function<void(QAccessibleInterface*, const QStringList&)> walk =
+        [&](QAccessibleInterface* node, const QStringList& above) {
+            const QString where = QStringLiteral(" under ") + above.join(QStringLiteral(" / "));
+            for (int place = 0; place < node->childCount(); ++place) {
+                QAccessibleInterface* child = node->child(place);
+                if (child == nullptr) {
+                    faults.append(QStringLiteral("no child %1").arg(place) + where);
+                    continue;
+                }
+                const QString name = child->text(QAccessible::Name);
+                const QString object = QStringLiteral("role %1 «%2»").arg(child->role()).arg(name);
+                if (child->parent() != node || node->indexOfChild(child) != place) {
+                    faults.append(object + QStringLiteral(" not found at its place") + where);
+                }
+                if (name.isEmpty()) {
+                    faults.append(object + where);
+                } else if (!seen.insert({child->role(), name}).second) {
+                    faults.append(object + QStringLiteral(" twice"));
+                } else if (above.contains(name)) {
+                    faults.append(object + QStringLiteral(" named as an object above it"));
+                }
+                walk(child, above + QStringList{name});
+            }
+        };
+    QAccessibleInterface* frame = QAccessible::queryAccessibleInterface(window);
+    if (frame == nullptr) {
+        return {QStringLiteral("no accessible window")};
+    }
+    walk(frame, {frame->text(QAccessible::Name)});
+    return faults;
 }
 
 void WindowTest::SetUp()

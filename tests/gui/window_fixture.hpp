@@ -51,6 +51,13 @@ QStringList table_rows(const MainWindow& window);
 // A row of an accessible table as a screen reader reads it, cell by cell.
 QString row_reading(QAccessibleTableInterface& table, int row);
 
+// What keeps a screen reader from reading a window's tree: a screen reader
+// walks it down from the window, and announces the names above what gains
+// the focus as its context, so every object must have a name, no two of one
+// role share one, none is named as an object above it, and each knows its
+// parent and its place there, as a walk up the tree needs. Empty when none.
+QStringList accessibility_faults(QWidget* window);
+
 // A window built as at start-up, with the header image the test chooses.
 class WindowTest : public ::testing::Test {
 protected:

@@ -5,7 +5,8 @@
 // Texts go in through the core's heap, since a pasted text may be larger
 // than its stack. A table or a comparison answers with what the core
 // decided: the name of the message box to show (or ''), whether its text
-// replaces the shown table or report, the text, and the table's red row.
+// replaces the shown table or report, the text, and the table's red row; a
+// loop with its tempo, or the message and the field at fault.
 function bindCore(module) {
   const call = (func, texts, ...numbers) => {
     const pointers = texts.map(text => {
@@ -29,11 +30,27 @@ function bindCore(module) {
   });
   return {
     shiftTable: (bpm, span) => answer(call(module._tempolift_shift_table, [bpm, span])),
-    // An empty start field compares from the table's tempo.
-    comparison: (start, target, tableBpm) => answer(call(module._tempolift_comparison, [start, target, tableBpm])),
-    // The same fields: every instrument's setting, the view's heading too.
-    instruments: (start, target, tableBpm) => ({
-      ...answer(call(module._tempolift_instruments, [start, target, tableBpm])),
+    // An empty start field compares from the table's tempo; startTempo, a
+    // number, is the exact tempo the start field shows rounded.
+    comparison: (start, target, tableBpm, startTempo = NaN) =>
+      answer(call(module._tempolift_comparison, [start, target, tableBpm], startTempo)),
+    // A loop's tempo from the loop dialog's texts: the start field's text for
+    // it and its exact value, or the message and the field at fault.
+    loopTempo: ({length, rate, beats, beatsPerBar, inSamples, inBars}) => {
+      const found = call(module._tempolift_loop_tempo, [length, rate, beats, beatsPerBar], inSamples ? 1 : 0,
+                         inBars ? 1 : 0) === 1;
+      return {
+        message: module.UTF8ToString(module._tempolift_message()),
+        found,
+        text: text(),
+        tempo: found ? module._tempolift_loop_value() : NaN,
+        atFault: module.UTF8ToString(module._tempolift_field_at_fault()),
+      };
+    },
+    // The same fields, startTempo too: every instrument's setting, the view's
+    // heading too.
+    instruments: (start, target, tableBpm, startTempo = NaN) => ({
+      ...answer(call(module._tempolift_instruments, [start, target, tableBpm], startTempo)),
       heading: module.UTF8ToString(module._tempolift_heading()),
     }),
     // The copy of the shown table's rows first to last, under its header line.

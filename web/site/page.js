@@ -133,15 +133,19 @@ async function loadedCore() {
 
 const dialog = byId('message');
 let focusBeforeDialog = null;
+let selectOnReturn = false;
 
-function showMessage({kind, title, text}, detail = '') {
+// The message box; as it closes, the keyboard goes back where it was, or
+// to the field at fault with its text selected.
+function showMessage({kind, title, text}, detail = '', fieldAtFault = null) {
   dialog.className = kind;
   byId('message-title').textContent = title;
   byId('message-text').textContent = text;
   byId('message-detail').textContent = detail ? filled(TEXTS.failure_detail, detail) : '';
   // Two answers in a row (Return pressed twice while the core loads) share one dialog.
   if (!dialog.open) {
-    focusBeforeDialog = document.activeElement;
+    focusBeforeDialog = fieldAtFault ?? document.activeElement;
+    selectOnReturn = fieldAtFault !== null;
     dialog.showModal();
   }
   byId('message-ok').focus();
@@ -150,6 +154,9 @@ function showMessage({kind, title, text}, detail = '') {
 dialog.addEventListener('close', () => {
   if (focusBeforeDialog && focusBeforeDialog.isConnected) {
     focusBeforeDialog.focus();
+    if (selectOnReturn) {
+      focusBeforeDialog.select();
+    }
   }
 });
 
@@ -418,12 +425,68 @@ spanArrows.down.addEventListener('click', () => stepSpan(-1));
 
 // --- Comparison -----------------------------------------------------------
 
+// The exact tempo the start field shows rounded (a loop's), while its text
+// is the one put there; NaN otherwise.
+let startTempo = NaN;
+
 function doCalcDelta() {
-  act(loaded => loaded.comparison(fields.start.value, fields.target.value, fields.bpm.value), answer => {
+  act(loaded => loaded.comparison(fields.start.value, fields.target.value, fields.bpm.value, startTempo), answer => {
     if (report.textContent !== answer.text) {
       report.textContent = answer.text;
     }
   });
+}
+
+// --- The loop's dialog ------------------------------------------------------
+
+const loop = {
+  dialog: byId('loop'),
+  length: byId('loop-length'),
+  samples: byId('loop-samples'),
+  rate: byId('loop-rate'),
+  beats: byId('loop-beats'),
+  bars: byId('loop-bars'),
+  beatsPerBar: byId('loop-beats-per-bar'),
+};
+// The dialog's fields by the names the core gives the field at fault.
+const LOOP_FIELDS = {loop_length: loop.length, loop_rate: loop.rate, loop_beats: loop.beats,
+                     loop_beats_per_bar: loop.beatsPerBar};
+
+// The rate counts for a length in samples, the beats per bar for bars: each
+// is dimmed, and out of Tab's way, while it does not.
+function showCountingFields() {
+  for (const [field, counts] of [[loop.rate, loop.samples.checked], [loop.beatsPerBar, loop.bars.checked]]) {
+    field.disabled = !counts;
+    field.labels[0].classList.toggle('off', !counts);
+  }
+}
+
+function openLoop() {
+  showCountingFields();
+  loop.dialog.showModal();
+  loop.length.focus();
+  loop.length.select();
+}
+
+// The loop's tempo into the start field, and the comparison from it; or the
+// box that says which field gives none.
+async function applyLoop() {
+  const loaded = await loadedCore();
+  if (!loaded) {
+    return;
+  }
+  const answer = loaded.loopTempo({length: loop.length.value, rate: loop.rate.value, beats: loop.beats.value,
+                                   beatsPerBar: loop.beatsPerBar.value, inSamples: loop.samples.checked,
+                                   inBars: loop.bars.checked});
+  if (answer.message) {
+    showMessage(MESSAGES[answer.message], '', LOOP_FIELDS[answer.atFault] ?? null);
+  }
+  if (answer.found) {
+    loop.dialog.close();
+    fields.start.value = answer.text;
+    startTempo = answer.tempo;
+    doCalcDelta();
+  }
 }
 
 // --- The setting on every instrument -------------------------------------
@@ -444,7 +507,8 @@ function chooseInstrument(index) {
 }
 
 function showInstruments() {
-  act(loaded => loaded.instruments(fields.start.value, fields.target.value, fields.bpm.value), answer => {
+  const asked = loaded => loaded.instruments(fields.start.value, fields.target.value, fields.bpm.value, startTempo);
+  act(asked, answer => {
     shownInstruments = answer.text;
     byId('instruments-heading').textContent = answer.heading;
     byId('instrument-rows').innerHTML = instrumentRowsMarkup(tableRows(answer.text));
@@ -506,7 +570,23 @@ byId('comparison-form').addEventListener('submit', event => {
 byId('copy').addEventListener('click', copyTable);
 fields.bpm.addEventListener('input', () => {
   fields.start.value = fields.bpm.value;
+  startTempo = NaN;
 });
+// Typed, pasted or undone: the start is its text from then on.
+fields.start.addEventListener('input', () => {
+  startTempo = NaN;
+});
+byId('loop-open').addEventListener('click', openLoop);
+byId('loop-form').addEventListener('submit', event => {
+  event.preventDefault();
+  applyLoop();
+});
+byId('loop-cancel').addEventListener('click', () => loop.dialog.close());
+// Closed by either button or by Escape: the keyboard back on "Boucle…".
+loop.dialog.addEventListener('close', () => byId('loop-open').focus());
+for (const choice of [loop.samples, byId('loop-seconds'), loop.bars, byId('loop-as-beats')]) {
+  choice.addEventListener('change', showCountingFields);
+}
 
 fields.bpm.focus();
 fields.bpm.select();

@@ -1,8 +1,9 @@
 // The core compiled to WebAssembly, as the page loads it, under node against
 // the native program: the golden cases of the command line, the native
-// program on random tables and comparisons, and the binding built natively
-// on a few thousand random inputs and on the largest tables. Every text must
-// be identical, character for character; the page names the same version.
+// program on random tables, comparisons and loops, and the binding built
+// natively on a few thousand random inputs and on the largest tables. Every
+// text must be identical, character for character, every loop's tempo the
+// same double; the page names the same version.
 //
 // Environment: TEMPOLIFT_SITE (build-web/site), TEMPOLIFT_BINDING_DRIVER,
 // TEMPOLIFT_EXE, TEMPOLIFT_GOLDEN_DIR.
@@ -98,11 +99,12 @@ function nativeAnswers(calls) {
     message: fields[5 * index + 1],
     text: fields[5 * index + 2],
     baseRow: Number(fields[5 * index + 3]),
+    last: fields[5 * index + 3],
     heading: fields[5 * index + 4],
   }));
 }
 
-function webAnswer([func, first, second]) {
+function webAnswer([func, first, second, ...loop]) {
   switch (func) {
     case 'table':
       return core.shiftTable(first, second);
@@ -110,14 +112,27 @@ function webAnswer([func, first, second]) {
       return core.comparison(first, second, '');
     case 'instruments':
       return core.instruments(first, second, '');
+    case 'loop': {
+      const [rate, beats, beatsUnit, beatsPerBar] = loop;
+      const answer = core.loopTempo({length: first, rate, beats, beatsPerBar, inSamples: second === 'samples',
+                                     inBars: beatsUnit === 'bars'});
+      return {...answer, replaces: answer.found};
+    }
     default:
       return {replaces: false, text: core.steppedSpan(first, Number(second))};
   }
 }
 
-// Reports the first few differences and counts them all. The message is
-// the answer of tables, comparisons and instruments alone, the base row of
-// tables alone, the heading of instruments alone.
+// A loop's last field from the native build: its exact tempo, which reads
+// back as the same double, or the field at fault.
+function sameLoopDetail(web, nativeLast) {
+  return web.found ? Number(nativeLast) === web.tempo : nativeLast === web.atFault;
+}
+
+// Reports the first few differences and counts them all. The message is the
+// answer of tables, comparisons, instruments and loops, the base row of
+// tables alone, the heading of instruments alone; a loop's last field is its
+// tempo or field at fault.
 function assertSameAnswers(calls) {
   const native = nativeAnswers(calls);
   const differences = [];
@@ -127,7 +142,8 @@ function assertSameAnswers(calls) {
     if (web.replaces !== expected.replaces || web.text !== expected.text ||
         (call[0] !== 'step' && web.message !== expected.message) ||
         (call[0] === 'table' && web.baseRow !== expected.baseRow) ||
-        (call[0] === 'instruments' && web.replaces && web.heading !== expected.heading)) {
+        (call[0] === 'instruments' && web.replaces && web.heading !== expected.heading) ||
+        (call[0] === 'loop' && !sameLoopDetail(web, expected.last))) {
       differences.push({call, web, native: expected});
     }
   });
@@ -147,6 +163,21 @@ test('random tables, comparisons, instruments and span steps: the same texts fro
   }
   for (let i = 0; i < 500; ++i) {
     calls.push(['step', spanText(), String(pick([1, -1, 10, -10, 2147483647, -2147483648]))]);
+  }
+  assertSameAnswers(calls);
+});
+
+// A count as typed in the loop's dialog.
+function countText() {
+  return below(3) === 0 ? spanText() : pick(['16', '4', '3', '44100', '48000', '330750', digits(1 + below(30))]);
+}
+
+test('random loops: the same tempo, texts and field at fault from both builds', () => {
+  const calls = [];
+  for (let i = 0; i < 3000; ++i) {
+    const samples = random() < 0.5;
+    calls.push(['loop', samples ? countText() : tempoText(), samples ? 'samples' : 'seconds', countText(), countText(),
+                pick(['beats', 'bars']), countText()]);
   }
   assertSameAnswers(calls);
 });
@@ -239,6 +270,31 @@ test('the golden tables of instruments, and random ones: the page\'s is the comm
     const {replaces, text} = core.instruments(start, target, '');
     assert.ok(replaces, `${start} ${target}`);
     assert.equal(`${text}\n`, program('--instruments', start, target), `${start} ${target}`);
+  }
+});
+
+// The instruments' view follows the start tempo as the report does: from a
+// loop, the command line's table for the loop's exact tempo (written whole).
+test('random loops: the page\'s start tempo, report and instruments from it are the command line\'s', () => {
+  for (let i = 0; i < 100; ++i) {
+    const samples = random() < 0.5;
+    const rate = pick(['44100', '48000', '96000']);
+    const length = samples ? String(20000 + below(2000000)) : (0.5 + random() * 30).toFixed(below(7)).replace('.', pick(['.', ',']));
+    const bars = random() < 0.5;
+    const beats = String(1 + below(bars ? 16 : 64));
+    const perBar = pick(['3', '4', '5', '7']);
+    const target = (60 + random() * 140).toFixed(below(3));
+    const loop = core.loopTempo({length, rate, beats, beatsPerBar: perBar, inSamples: samples, inBars: bars});
+    const words = [samples ? `${length}@${rate}` : length, bars ? `${beats}m${perBar}` : beats];
+    assert.ok(loop.found, words.join(' '));
+    assert.equal(`${loop.text}\n`, program('--loop', ...words), words.join(' '));
+    const {replaces, text} = core.comparison(loop.text, target, '', loop.tempo);
+    assert.ok(replaces, `${words.join(' ')} ${target}`);
+    assertSameComparison(text, program('--loop', ...words, target), `${words.join(' ')} ${target}`);
+    const instruments = core.instruments(loop.text, target, '', loop.tempo);
+    assert.ok(instruments.replaces, `${words.join(' ')} ${target}`);
+    assert.equal(`${instruments.text}\n`, program('--instruments', String(loop.tempo), target),
+                 `${words.join(' ')} ${target}`);
   }
 });
 

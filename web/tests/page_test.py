@@ -53,10 +53,10 @@ def only_chromium(what):
 
 # The window's texts, which the page shows as they are.
 LABELS = ["Base BPM", "Portée (± demi-tons)", "BPM de départ", "BPM cible"]
-BUTTONS = ["Calculer", "Copier le tableau", "Calculer Δ", "Instruments"]
+BUTTONS = ["Calculer", "Copier le tableau", "Calculer Δ", "Boucle…", "Instruments"]
 TITLES = ["Table des décalages (−N … 0 … +N)", "Comparer deux BPM → Transpose + Fine"]
 HEADINGS = ["Δ st", "ratio", "pitch %", "BPM"]
-TAB_ORDER = ["bpm", "span", "calculate-table", "shift-table", "copy", "start", "target", "calculate-delta",
+TAB_ORDER = ["bpm", "span", "calculate-table", "shift-table", "copy", "start", "target", "calculate-delta", "loop-open",
              "show-instruments", "report"]
 INSTRUMENT_HEADINGS = ["Instrument", "Plage du transpose", "Pas du fine", "Plage du fine", "Transpose", "Fine",
                        "BPM obtenu", "Écart BPM", "Écart cents", "Remarque"]
@@ -91,12 +91,25 @@ def native_report(start, target):
     return native(("comparison", start, target))[0][2]
 
 
+def command_line(*args):
+    """What the program prints for these arguments, without a display."""
+    environment = {key: value for key, value in os.environ.items() if key not in ("DISPLAY", "WAYLAND_DISPLAY")}
+    run = subprocess.run([os.environ["TEMPOLIFT_EXE"], *args], capture_output=True, check=True, text=True,
+                         env=environment)
+    return run.stdout
+
+
+def comparison_parts(text, first_lines):
+    """The numbers of a comparison's first lines, which the window and the
+    terminal lay out differently, and its last eight lines, which they share."""
+    lines = text.split("\n")
+    return re.findall(r"[-+]?\d+(?:\.\d+)?", " ".join(lines[:first_lines])), lines[first_lines:]
+
+
 def native_instruments(start, target):
     """The instruments' table as the command line (TEMPOLIFT_EXE) prints it, without its last line
     feed, and the view's heading, the native binding's."""
-    printed = subprocess.run([os.environ["TEMPOLIFT_EXE"], "--instruments", start, target], capture_output=True,
-                             check=True, env={name: value for name, value in os.environ.items()
-                                              if name not in ("DISPLAY", "WAYLAND_DISPLAY")}).stdout.decode()
+    printed = command_line("--instruments", start, target)
     assert printed.endswith("\n"), printed
     return printed[:-1], native(("instruments", start, target))[0][4]
 
@@ -274,7 +287,7 @@ class PageTest(BrowserTest):
     def test_start_state(self):
         self.assertEqual(self.browser.title, "BPM ↔ Demi-tons + Delta")
         self.assertEqual(self.script("return document.querySelector('.banner img').naturalWidth"), 420)
-        self.assertEqual([label.text for label in self.browser.find_elements(By.TAG_NAME, "label")], LABELS)
+        self.assertEqual([label.text for label in self.browser.find_elements(By.CSS_SELECTOR, "main label")], LABELS)
         self.assertEqual([button.text for button in self.browser.find_elements(By.CSS_SELECTOR, ".panel button:not([tabindex='-1'])")], BUTTONS)
         self.assertEqual([title.text for title in self.browser.find_elements(By.CLASS_NAME, "panel-title")], TITLES)
         self.assertEqual([heading.text for heading in self.browser.find_elements(By.CSS_SELECTOR, "#shift-table th")], HEADINGS)
@@ -633,6 +646,200 @@ class PageTest(BrowserTest):
         self.assertEqual(self.focused_id(), "shift-table")
         self.keys(Keys.PAGE_DOWN)
         self.wait_for(lambda: self.script("return document.getElementById('table-area').scrollTop") > 0, "a scrolled table")
+
+    # --- the loop's dialog --------------------------------------------
+
+    def loop_open(self):
+        return self.script("return document.getElementById('loop').open")
+
+    def type_loop(self, length, beats, samples=False, rate="44100", bars=False, per_bar="4"):
+        """The loop's dialog opened from its button, and the loop typed and chosen as a user would."""
+        self.element("loop-open").click()
+        self.wait_for(self.loop_open, "the loop's dialog")
+        self.assertEqual(self.focused_id(), "loop-length")
+        self.element("loop-samples" if samples else "loop-seconds").click()
+        self.element("loop-bars" if bars else "loop-as-beats").click()
+        for field, text in [("loop-length", length), ("loop-beats", beats)] + \
+                           ([("loop-rate", rate)] if samples else []) + ([("loop-beats-per-bar", per_bar)] if bars else []):
+            self.retype(field, text)
+
+    def test_loop_against_the_command_line(self):
+        # The loop's tempo in the start field, written as the command line
+        # writes it, and the report from its exact value as the command line
+        # compares it.
+        for length, samples, rate, beats, bars, per_bar, target in [
+                ("7.5", False, "", "16", False, "", "170"), ("7,5", False, "", "16", False, "", "170,5"),
+                ("330750", True, "44100", "16", False, "", "170"), ("360000", True, "48000", "16", False, "", "96"),
+                ("7.5", False, "", "4", True, "4", "170"), ("7,5", False, "", "4", True, "3", "128"),
+                ("7.3", False, "", "16", False, "", "170"), ("123457", True, "48000", "7", False, "", "140")]:
+            words = [f"{length}@{rate}" if samples else length, f"{beats}m{per_bar}" if bars else beats]
+            with self.subTest(loop=words, target=target):
+                self.retype("target", target)
+                self.type_loop(length, beats, samples, rate, bars, per_bar)
+                self.keys(Keys.ENTER)
+                self.wait_for(lambda: not self.loop_open(), "the dialog's closing")
+                self.assertEqual(self.focused_id(), "loop-open")
+                self.assertEqual(self.element("start").get_attribute("value") + "\n", command_line("--loop", *words))
+                expected = comparison_parts(command_line("--loop", *words, target), 3)
+                self.wait_for(lambda: comparison_parts(self.report(), 4) == expected, "the report from the loop")
+
+    def test_loop_exact_until_the_start_changes(self):
+        # 16 beats in 7.3 s: 131.50684931506849..., shown as 131.51.
+        exact, rounded = native_report("131.5068493150685", "170"), native_report("131.51", "170")
+        self.assertNotEqual(exact, rounded)
+        self.type_loop("7.3", "16")
+        self.element("loop-apply").click()
+        self.wait_for(lambda: self.report() == exact, "the report from the exact tempo")
+        self.assertEqual(self.element("start").get_attribute("value"), "131.51")
+        self.element("calculate-delta").click()
+        self.assertEqual(self.report(), exact)
+        # Typed over, even with the same text, then followed from "Base BPM".
+        self.retype("start", "131.51")
+        self.keys(Keys.ENTER)
+        self.wait_for(lambda: self.report() == rounded, "the report from the typed tempo")
+        self.type_loop("7.3", "16")
+        self.keys(Keys.ENTER)
+        self.wait_for(lambda: self.report() == exact, "the report from the exact tempo again")
+        self.retype("bpm", "131.51")
+        self.element("calculate-delta").click()
+        self.wait_for(lambda: self.report() == rounded, "the report from the table's tempo")
+
+    def test_instruments_from_the_loops_exact_tempo(self):
+        # As the report, the instruments' view starts from the loop's exact
+        # tempo, not from the start field's two decimals: the command line's
+        # table for that tempo written whole.
+        for length, samples, rate, beats, target, exact in [
+                ("7.3", False, "", "16", "170", 9600 / 73), ("123457", True, "48000", "7", "140", 20160000 / 123457)]:
+            with self.subTest(length=length, beats=beats, target=target):
+                expected = native_instruments(repr(exact), target)
+                self.retype("target", target)
+                self.type_loop(length, beats, samples, rate)
+                self.keys(Keys.ENTER)
+                self.wait_for(lambda: not self.loop_open(), "the dialog's closing")
+                self.assertNotEqual(native_instruments(self.element("start").get_attribute("value"), target)[0],
+                                    expected[0])
+                self.open_instruments(expected)
+                self.keys(Keys.ESCAPE)
+                self.wait_for(lambda: self.shown_instruments() is None, "the view's closing")
+                # Typed over with its own text: from the two decimals then.
+                self.retype("start", self.element("start").get_attribute("value"))
+                self.open_instruments(native_instruments(self.element("start").get_attribute("value"), target))
+                self.keys(Keys.ESCAPE)
+                self.wait_for(lambda: self.shown_instruments() is None, "the view's closing")
+
+    def test_loop_fields_that_give_no_tempo(self):
+        title = "Boucle invalide"
+        for (length, beats, samples, rate, bars, per_bar), message, field in [
+                (("0", "16", False, "", False, ""), "Entre une durée positive en secondes (ex: 7.5 ou 7,5).", "loop-length"),
+                (("-7,5", "16", False, "", False, ""), "Entre une durée positive en secondes (ex: 7.5 ou 7,5).", "loop-length"),
+                (("inf", "16", False, "", False, ""), "Entre une durée positive en secondes (ex: 7.5 ou 7,5).", "loop-length"),
+                (("7.5", "16", True, "44100", False, ""), "Entre un nombre entier positif d’échantillons (ex: 330750).",
+                 "loop-length"),
+                (("330750", "16", True, "0", False, ""),
+                 "Entre une fréquence entière et positive, en Hz (ex: 44100 ou 48000).", "loop-rate"),
+                (("7.5", "abc", False, "", False, ""), "Entre un nombre entier positif de temps (ex: 16).", "loop-beats"),
+                (("7.5", "0", False, "", True, "4"), "Entre un nombre entier positif de mesures (ex: 4).", "loop-beats"),
+                (("7.5", "4", False, "", True, "-3"), "Entre un nombre entier positif de temps par mesure (ex: 4 ou 3).",
+                 "loop-beats-per-bar"),
+                (("1e-400", "16", False, "", False, ""),
+                 "Cette boucle donne un tempo trop grand ou trop petit pour être calculé.", "loop-length")]:
+            with self.subTest(message=message, length=length, beats=beats):
+                self.type_loop(length, beats, samples, rate, bars, per_bar)
+                self.keys(Keys.ENTER)
+                self.wait_for(lambda: self.dialog() is not None, "the message")
+                self.assertEqual(self.dialog(), (title, message))
+                self.close_dialog()
+                self.assertTrue(self.loop_open())
+                self.wait_for(lambda: self.focused_id() == field, "the keyboard back in the field at fault")
+                self.assertEqual(self.script("const f = document.activeElement; return [f.selectionStart, f.selectionEnd]"),
+                                 [0, len(self.element(field).get_attribute("value"))])
+                self.keys(Keys.ESCAPE)
+                self.wait_for(lambda: not self.loop_open(), "the dialog's closing")
+                self.assertEqual(self.focused_id(), "loop-open")
+                self.assertEqual(self.element("start").get_attribute("value"), "128")
+                self.assertEqual(self.report(), native_report("128", "170"))
+
+    def test_loop_keyboard_and_what_counts(self):
+        self.element("calculate-delta").click()
+        self.keys(Keys.TAB)
+        self.assertEqual(self.focused_id(), "loop-open")
+        self.keys(Keys.ENTER)
+        self.wait_for(self.loop_open, "the loop's dialog")
+        enabled = "return [document.getElementById('loop-rate').disabled, document.getElementById('loop-beats-per-bar').disabled]"
+        self.assertEqual(self.script(enabled), [True, True])
+        # Tab stops once at each pair of units, and passes over what does not count.
+        order = []
+        for _ in range(5):
+            self.keys(Keys.TAB)
+            order.append(self.focused_id())
+        self.assertEqual(order, ["loop-seconds", "loop-beats", "loop-as-beats", "loop-apply", "loop-cancel"])
+        ring = "const s = getComputedStyle(document.activeElement.closest('label') || document.activeElement);" \
+               "return [s.outlineStyle, s.outlineColor]"
+        self.chord(Keys.SHIFT, Keys.TAB)
+        self.chord(Keys.SHIFT, Keys.TAB)
+        self.assertEqual(self.focused_id(), "loop-as-beats")
+        self.assertEqual(self.script(ring), ["solid", colour("focus")])
+        # The arrows choose the other unit, which brings its field in.
+        self.keys(Keys.ARROW_RIGHT)
+        self.assertEqual(self.focused_id(), "loop-bars")
+        self.assertEqual(self.script(enabled), [True, False])
+        self.assertEqual(self.script("return getComputedStyle(document.getElementById('loop-rate-label')).color"),
+                         colour("placeholder"))
+        self.element("loop-samples").click()
+        self.assertEqual(self.script(enabled), [False, False])
+        self.assertEqual(self.script("return getComputedStyle(document.getElementById('loop-rate-label')).color"),
+                         colour("text"))
+        # What was typed stays from one opening to the next; Annuler changes nothing.
+        self.retype("loop-length", "330750")
+        self.element("loop-cancel").click()
+        self.wait_for(lambda: not self.loop_open(), "the dialog's closing")
+        self.element("loop-open").click()
+        self.wait_for(self.loop_open, "the loop's dialog")
+        self.assertEqual(self.element("loop-length").get_attribute("value"), "330750")
+        self.assertTrue(self.script("return document.getElementById('loop-samples').checked"))
+        self.keys(Keys.ESCAPE)
+        self.wait_for(lambda: not self.loop_open(), "the dialog's closing")
+        self.assertEqual(self.element("start").get_attribute("value"), "128")
+
+    @only_chromium("the accessibility tree")
+    def test_what_a_screen_reader_reads_of_the_loop(self):
+        [button] = [button for button in self.exposed("button") if button["name"] == "Boucle…"]
+        self.element("loop-open").click()
+        self.wait_for(self.loop_open, "the loop's dialog")
+        [dialog] = self.exposed("dialog")
+        self.assertEqual((dialog["name"], dialog["description"], dialog.get("modal")),
+                         ("Tempo d’une boucle", "Le tempo de la boucle devient le BPM de départ.", True))
+        self.assertEqual([(field["name"], field.get("disabled", False)) for field in self.exposed("textbox")],
+                         [("Durée", False), ("Fréquence (Hz)", True), ("Contient", False), ("Temps par mesure", True)])
+        self.assertEqual([(choice["name"], choice.get("checked")) for choice in self.exposed("radio")],
+                         [("secondes", "true"), ("échantillons", "false"), ("temps", "true"), ("mesures", "false")])
+        self.assertEqual([group["name"] for group in self.exposed("group")], ["Unité de la durée", "Unité des temps"])
+
+    def test_loop_dialog_at_every_width(self):
+        for width, height, name in [(1280, 800, "web-loop.png"), (360, 780, "web-loop-phone.png"), (280, 700, None)]:
+            with self.subTest(width=width):
+                self.framed(width, height)
+                self.type_loop("330750", "4", samples=True, bars=True, per_bar="3")
+                outside = self.script("""
+                    const found = [];
+                    for (const element of document.querySelectorAll('#loop *')) {
+                      if (element.closest('.hidden')) continue;
+                      const b = element.getBoundingClientRect();
+                      if (b.width > 0 && (b.left < -0.5 || b.right > document.documentElement.clientWidth + 0.5))
+                        found.push(element.id || element.tagName);
+                      if (element.scrollWidth > element.clientWidth + 1 && getComputedStyle(element).overflowX !== 'visible')
+                        found.push('cut: ' + (element.id || element.tagName));
+                    }
+                    return found;""")
+                self.assertEqual(outside, [])
+                # A unit's target is its words with its ring.
+                rings = {"loop-seconds", "loop-samples", "loop-as-beats", "loop-bars"}
+                self.assertEqual([target for target in self.targets() if target[0] not in rings and min(target[1:]) < 24], [])
+                units = self.script("return [...document.querySelectorAll('.units label')].map(l => l.getBoundingClientRect().height)")
+                self.assertTrue(all(height >= 24 for height in units), units)
+                if name:
+                    self.picture_of_frame(name)
+                self.browser.switch_to.default_content()
 
     def framed(self, width, height, zoom=1):
         """The page in a frame of width by height CSS pixels, as a screen or
