@@ -103,7 +103,8 @@ def main():
     failures = []
     naive_differs = 0
     for index, (fields, tempo) in enumerate(loops):
-        found, message, shown, last = answers[4 * index:4 * index + 4]
+        # The fifth field, the instruments' heading, is no loop's.
+        found, message, shown, last = answers[5 * index:5 * index + 4]
         expected = nearest(tempo) if tempo is not None else None
         if expected is None:
             wanted_message = "invalid_loop_seconds" if tempo is None else "loop_out_of_range"

@@ -109,7 +109,9 @@ first=$(printf '%s\n' "$readings" | sed -n 1p)
 second=$(printf '%s\n' "$readings" | sed -n 2p)
 first_cell="Instrument $(sed -n 2p "$work/instruments.txt" | cut -f1)"
 focused "table cell: $first_cell"
-read_window | grep "^dialog\|^table: Instruments\|^focused\|^unnamed" >"$work/read.txt"
+# (The loop's dialog, made when first opened above, stays among the
+# application's windows, hidden: the view is the dialog read here.)
+read_window | grep "^dialog: Réglages\|^table: Instruments\|^focused\|^unnamed" >"$work/read.txt"
 keys Down >>"$work/read.txt"
 keys Escape >/dev/null
 [ "$("$tool" count "Réglages par instrument")" = 0 ] || fail "Escape left the instruments' view open"
