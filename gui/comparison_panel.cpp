@@ -29,8 +29,13 @@ ComparisonPanel::ComparisonPanel(const QLineEdit* table_bpm, QWidget* parent)
     // of its own, so that it is not heard twice.
     result_area_->setAccessibleName(QString::fromUtf8(text_named("report_name")));
 
+    // Narrower than the table's entry, six characters (a tempo such as
+    // 131.51), so that the row keeps its three buttons in the window's width.
+    set_width_in_characters(start_entry_, 6);
+    set_width_in_characters(target_entry_, 6);
+
     QVBoxLayout* layout = lay_out_panel(
-        this, {{text_named("start_label"), start_entry_, 0}, {text_named("target_label"), target_entry_, 18}},
+        this, {{text_named("start_label"), start_entry_, 0}, {text_named("target_label"), target_entry_, 12}},
         {calc_button_, loop_button_, instruments_button_});
     layout->addItem(new WholeLinesSlot(result_area_, [report = result_area_](int room) {
         return report->whole_lines_height(room);
