@@ -28,6 +28,12 @@ std::string shown_heading;
 double loop_value = 0.0;
 const char* field_at_fault = "";
 
+// The exact start tempo the page gives, NaN for none.
+std::optional<double> given_start(double start_tempo)
+{
+    return std::isnan(start_tempo) ? std::nullopt : std::optional<double>(start_tempo);
+}
+
 const char* loop_field_name(tempolift::Field field)
 {
     switch (field) {
@@ -65,8 +71,7 @@ int tempolift_comparison(const char* start_text, const char* target_text, const 
                          double start_tempo)
 {
     TempoComparison comparison =
-        compare_tempos(start_text, target_text, table_bpm_text,
-                       std::isnan(start_tempo) ? std::nullopt : std::optional<double>(start_tempo));
+        compare_tempos(start_text, target_text, table_bpm_text, given_start(start_tempo));
     message = comparison.message.empty() ? "" : comparison.message;
     answer = std::move(comparison.report);
     return comparison.replaces_report() ? 1 : 0;
@@ -76,8 +81,7 @@ int tempolift_instruments(const char* start_text, const char* target_text, const
                           double start_tempo)
 {
     InstrumentComparison comparison =
-        compare_on_instruments(start_text, target_text, table_bpm_text,
-                               std::isnan(start_tempo) ? std::nullopt : std::optional<double>(start_tempo));
+        compare_on_instruments(start_text, target_text, table_bpm_text, given_start(start_tempo));
     message = comparison.message.empty() ? "" : comparison.message;
     answer = std::move(comparison.table);
     if (comparison.shows_instruments()) {
