@@ -130,7 +130,9 @@ inline constexpr NamedText texts[] = {
     {"scripts_needed", "Cette page calcule avec JavaScript : activez-le dans le navigateur pour qu’elle fonctionne."},
     {"new_version", "Une nouvelle version de la page est prête."},
     {"reload", "Recharger"},
-    {"banner_alt", "tempolift : BPM ↔ demi-tons · Renoise · Ableton"},
+    // The banner, as text: the name and what it is for.
+    {"banner_title", "tempolift"},
+    {"banner_tagline", "BPM ↔ demi-tons · Renoise · Ableton"},
     {"span_up_name", "Portée + 1"},
     {"span_down_name", "Portée − 1"},
     {"span_keys", "Flèches haut et bas : ± 1 ; Page précédente et Page suivante : ± 10 ; de 1 à 48"},

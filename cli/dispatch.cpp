@@ -16,6 +16,7 @@ namespace {
 
 constexpr std::string_view kDelta = "--delta";
 constexpr std::string_view kInstruments = "--instruments";
+constexpr std::string_view kTable = "--table";
 constexpr std::string_view kLoop = "--loop";
 
 // The conventional options count only as the whole argument list; anywhere
@@ -58,6 +59,25 @@ std::optional<Report> instruments_report(std::span<const std::string_view> args)
     return attempt([&] { return whole_text(run_cli_instruments(parse_decimal(args[1]), parse_decimal(args[2]))); });
 }
 
+// The table of the base tempo args[0], over the span args[1] when it is
+// given and is not "--delta", else 12.
+Report table_of(std::span<const std::string_view> args)
+{
+    const double base = parse_decimal(args[0]);
+    const std::int64_t span = args.size() >= 2 && args[1] != kDelta ? parse_span(args[1]) : 12;
+    return run_cli_table(base, span);
+}
+
+// "--table" first: the table as rule 1 reads it from the arguments after it,
+// whatever the display.
+std::optional<Report> table_option(std::span<const std::string_view> args)
+{
+    if (args.size() < 2 || args[0] != kTable) {
+        return std::nullopt;
+    }
+    return attempt([&] { return table_of(args.subspan(1)); });
+}
+
 // "--loop" first: the loop's tempo alone, or with a target the comparison
 // from it. Whatever the loop's fields or the target lack is said, in the
 // words of the boxes the window shows for them.
@@ -92,12 +112,10 @@ std::optional<Outcome> loop_outcome(std::span<const std::string_view> args)
 std::optional<Report> text_report(std::span<const std::string_view> args)
 {
     return attempt([&] {
-        const double base = parse_decimal(args[0]);
         if (args.size() >= 3 && args[2] == kDelta) {
-            return whole_text(run_cli_delta(base, parse_decimal(args[1])));
+            return whole_text(run_cli_delta(parse_decimal(args[0]), parse_decimal(args[1])));
         }
-        const std::int64_t span = args.size() >= 2 && args[1] != kDelta ? parse_span(args[1]) : 12;
-        return run_cli_table(base, span);
+        return table_of(args);
     });
 }
 
@@ -126,7 +144,10 @@ Outcome dispatch(std::span<const std::string_view> args, const std::function<boo
         return std::move(*loop);
     }
     if (auto report = instruments_report(args)) {
-        return {false, std::move(*report)};
+        return {false, std::move(*report), {}};
+    }
+    if (auto table = table_option(args)) {
+        return {false, std::move(*table), {}};
     }
 
     std::optional<bool> toolkit;

@@ -107,7 +107,11 @@ std::string help_text()
     // The usage lines without the one that explains why they are shown.
     const std::string usage = usage_text();
     const std::string calls = usage.substr(usage.find('\n') + 1);
-    return "tempolift : calculateur exact de tempo et de hauteur pour l’audio rééchantillonné.\n"
+    // It opens with the usage lines, as GNU programs' help does.
+    return "Utilisation : tempolift [--table] <BPM> [portee]\n"
+           "  ou :  tempolift <BPM_base> <BPM_cible> --delta\n"
+           "  ou :  tempolift --loop <durée> <temps> [BPM_cible]\n"
+           "tempolift : calculateur exact de tempo et de hauteur pour l’audio rééchantillonné.\n"
            "Un demi-ton multiplie la vitesse, et avec elle le tempo, par 2^(1/12).\n"
            "\n"
            + calls + std::string(loop_call) +
@@ -117,6 +121,9 @@ std::string help_text()
            "place la table des décalages de −portée à +portée demi-tons (12 par défaut) en\n"
            "texte tabulé. La comparaison de deux tempos s’écrit toujours en texte. Les\n"
            "nombres se lisent avec une virgule ou un point décimal.\n"
+           "\n"
+           "Avec --table en premier argument, la table s’écrit en texte même avec un\n"
+           "affichage : dans un terminal, un fichier ou un tube.\n"
            "\n"
            "Avec --loop, tempolift écrit le tempo exact d’une boucle d’après sa durée, en\n"
            "secondes (7.5 ou 7,5) ou en échantillons à une fréquence en Hz (330750@44100),\n"
@@ -140,6 +147,7 @@ std::string help_text()
            + run_cli_loop(loop_tempo(loop_fields_from_words("330750@44100", "4m"))) +
            "\n"
            "Options :\n"
+           "  --table      écrit la table en texte, même avec un affichage (en premier)\n"
            "  -h, --help   affiche cette aide\n"
            "  --version    affiche la version\n"
            "  --loop       le tempo d’une boucle, en premier argument\n"

@@ -47,7 +47,7 @@ std::string_view tempos_too_far_apart();
 // Printed when no window can be shown and the arguments ask for no report.
 std::string usage_text();
 
-// The answer to --help: what the program does, how to call it, and one example
+// The answer to --help: how to call it, what the program does, and one example
 // of each report with its output.
 std::string help_text();
 

@@ -1,10 +1,30 @@
 #include "shift_table_model.hpp"
 
+#include <QMimeData>
 #include <span>
 
+#include "calc/table_clipboard.hpp"
 #include "calc/texts.hpp"
 
 namespace tempolift {
+namespace {
+
+// Every format of a copy, as the clipboard offers it: Qt writes text/html
+// as Windows' HTML format there too.
+std::unique_ptr<QMimeData> mime_data(const TableCopy& copy)
+{
+    auto data = std::make_unique<QMimeData>();
+    data->setText(QString::fromStdString(copy.text));
+    const auto add = [&data](std::string_view type, const std::string& bytes) {
+        data->setData(QString::fromUtf8(type.data(), static_cast<qsizetype>(type.size())),
+                      QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
+    };
+    add(html_clipboard_type, copy.html);
+    add(gnumeric_clipboard_type, copy.gnumeric);
+    return data;
+}
+
+}  // namespace
 
 ShiftTableModel::ShiftTableModel(QObject* parent) : QAbstractTableModel(parent) {}
 
@@ -94,15 +114,14 @@ void ShiftTableModel::set_base_colour(const QColor& colour)
     base_colour_ = colour;
 }
 
-QString ShiftTableModel::tab_separated_text() const
+std::unique_ptr<QMimeData> ShiftTableModel::copy_data() const
 {
-    return QString::fromStdString(table_copy_text(rows_));
+    return mime_data(table_copy(rows_));
 }
 
-QString ShiftTableModel::tab_separated_text(const QList<int>& rows) const
+std::unique_ptr<QMimeData> ShiftTableModel::copy_data(const QList<int>& rows) const
 {
-    return QString::fromStdString(
-        table_copy_text(rows_, std::span<const int>(rows.constData(), static_cast<std::size_t>(rows.size()))));
+    return mime_data(table_copy(rows_, std::span<const int>(rows.constData(), static_cast<std::size_t>(rows.size()))));
 }
 
 }  // namespace tempolift

@@ -4,9 +4,12 @@
 #include <QColor>
 #include <QList>
 #include <QString>
+#include <memory>
 #include <vector>
 
 #include "calc/table_text.hpp"
+
+class QMimeData;
 
 namespace tempolift {
 
@@ -33,11 +36,13 @@ public:
     // The row for 0 semitones, or -1 when the table has none.
     int base_row() const { return base_row_; }
 
-    // The English header line, then every row's cells, tab-separated, lines
-    // joined by line feeds with none after the last.
-    QString tab_separated_text() const;
+    // What a copy puts on the clipboard: the English header line, then every
+    // row's cells, as tab-separated text (lines joined by line feeds with
+    // none after the last) and, beside it, as the typed cells spreadsheets
+    // paste as numbers (calc/table_clipboard).
+    std::unique_ptr<QMimeData> copy_data() const;
     // The same for these rows alone, in the order given.
-    QString tab_separated_text(const QList<int>& rows) const;
+    std::unique_ptr<QMimeData> copy_data(const QList<int>& rows) const;
 
 private:
     std::vector<TableCells> rows_;

@@ -4,6 +4,7 @@
 #include <QBoxLayout>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPushButton>
 #include <exception>
 
@@ -88,7 +89,7 @@ void ShiftTablePanel::copy_table()
     try {
         QClipboard* clipboard = QGuiApplication::clipboard();
         clipboard->clear();
-        clipboard->setText(table_model_->tab_separated_text());
+        clipboard->setMimeData(table_model_->copy_data().release());
     } catch (const std::exception& error) {
         show_message(window(), QMessageBox::Critical, QString::fromUtf8(text_named("copy_failure_title")),
                      failure_text(error));
@@ -104,7 +105,7 @@ void ShiftTablePanel::show_whole_row(int row)
 
 void ShiftTablePanel::copy_selected_rows()
 {
-    QGuiApplication::clipboard()->setText(table_model_->tab_separated_text(table_view_->selected_rows()));
+    QGuiApplication::clipboard()->setMimeData(table_model_->copy_data(table_view_->selected_rows()).release());
 }
 
 }  // namespace tempolift

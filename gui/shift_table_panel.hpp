@@ -29,10 +29,12 @@ public:
 public slots:
     // Validates the base tempo and the span, then refills the table.
     void do_calc_table();
-    // Puts the shown table on the clipboard as tab-separated text.
+    // Puts the shown table on the clipboard as tab-separated text, with the
+    // typed cells spreadsheets paste beside it.
     void copy_table();
     // Puts the rows selected in the table on the clipboard, under the same
-    // header line, without a message (Ctrl+C in the table).
+    // header line and in the same formats, without a message (Ctrl+C in the
+    // table).
     void copy_selected_rows();
     // Shows every value of the row whole, in a message box (the table's
     // context menu): values too long for their cells are elided there.

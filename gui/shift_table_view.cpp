@@ -387,7 +387,7 @@ void ShiftTableView::contextMenuEvent(QContextMenuEvent* event)
         QTimer::singleShot(0, &menu, [&menu] {
             const QList<QAction*> items = menu.actions();
             const auto first = std::find_if(items.begin(), items.end(),
-                                            [](const QAction* item) { return item->isEnabled() && !item->isSeparator(); });
+                                            [](const QAction* action) { return action->isEnabled() && !action->isSeparator(); });
             if (first != items.end()) {
                 menu.setActiveAction(*first);
             }

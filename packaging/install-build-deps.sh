@@ -8,7 +8,7 @@
 #   run      build and run the program
 #   test     the whole test suite (brings `windows` and `web` along: the
 #            suite runs the Windows build under wine and the web page in
-#            headless Chromium), and the French locale it needs
+#            headless Chromium), and the French and English locales it needs
 #   package  build the Debian package and check it
 #   bench    the benchmarks (brings `web` along: the page is timed too)
 #   windows  cross-build for 64-bit Windows and run the result under wine
@@ -23,7 +23,7 @@ usage() {
 [ $# -gt 0 ] || usage
 
 packages=""
-test_locale=""
+test_locales=""
 add_set() {
     case "$1" in
     run)
@@ -64,9 +64,13 @@ add_set() {
         packages="$packages dbus-x11"
         packages="$packages dpkg-dev file gzip man-db desktop-file-utils appstream lintian"
         # The French locale, with its decimal comma, for the
-        # locale-independence tests.
+        # locale-independence tests, and the English one beside it: the
+        # copies are pasted into the spreadsheets in both.
         packages="$packages locales"
-        test_locale="fr_FR.UTF-8"
+        test_locales="fr_FR en_US"
+        # The spreadsheets musicians paste the table into, run headful:
+        # LibreOffice Calc, read back over UNO (python3-uno), and Gnumeric.
+        packages="$packages libreoffice-calc python3-uno gnumeric"
         # The web page in a real browser: headless Chromium driven through
         # its driver by Selenium, with Debian's Python that Selenium is for;
         # and in the two other engines its users have: Firefox ESR (driven
@@ -74,6 +78,9 @@ add_set() {
         # WebKit, the engine of Safari, through WebKitGTK's own driver on an
         # Xvfb display.
         packages="$packages chromium chromium-driver python3-selenium firefox-esr webkit2gtk-driver xvfb"
+        # npm installs the page's audits, Lighthouse and axe-core, into the
+        # build tree; a Node.js that brings its own npm needs no other.
+        command -v npm >/dev/null 2>&1 || packages="$packages npm"
         add_set windows
         add_set web
         ;;
@@ -128,11 +135,14 @@ for package in $packages; do
     missing="$missing $package"
 done
 # locale -a lists fr_FR.UTF-8 as "fr_FR.utf8".
-has_locale() {
-    [ -z "$test_locale" ] || locale -a 2>/dev/null | grep -qx "fr_FR.utf8"
-}
+missing_locales=""
+for test_locale in $test_locales; do
+    locale -a 2>/dev/null | grep -qx "$test_locale.utf8" || missing_locales="$missing_locales $test_locale"
+done
 needed="$missing"
-has_locale || needed="$needed $test_locale"
+for test_locale in $missing_locales; do
+    needed="$needed $test_locale.UTF-8"
+done
 [ -z "$needed" ] && exit 0
 
 if [ "$(id -u)" -eq 0 ]; then
@@ -172,7 +182,7 @@ if [ -n "$missing" ]; then
     # shellcheck disable=SC2086
     $apt_get install -y -qq --no-install-recommends $missing
 fi
-if ! has_locale; then
-    echo "install-build-deps: generating the locale $test_locale"
-    $as_root localedef -i fr_FR -f UTF-8 "$test_locale"
-fi
+for test_locale in $missing_locales; do
+    echo "install-build-deps: generating the locale $test_locale.UTF-8"
+    $as_root localedef -i "$test_locale" -f UTF-8 "$test_locale.UTF-8"
+done

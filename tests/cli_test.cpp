@@ -103,6 +103,22 @@ INSTANTIATE_TEST_SUITE_P(
         CliCase{{"nan", "128", "--delta"}, "usage.txt"},
         CliCase{{"--help"}, "help.txt"},
         CliCase{{"-h"}, "help.txt"},
+        // "--table" first asks for the table, read as rule 1 reads it, with a
+        // display or not; when it cannot be read, the rules decide.
+        CliCase{{"--table", "128"}, "table_128_span12.txt"},
+        CliCase{{"--table", "128", "24"}, "table_128_span24.txt"},
+        CliCase{{"--table", "12,5", "3"}, "table_12.5_span3.txt"},
+        CliCase{{"--table", "-128", "12"}, "table_-128_span12.txt"},
+        CliCase{{"--table", "128", "--delta"}, "table_128_span12.txt"},
+        CliCase{{"--table", "128", "170", "--delta"}, "table_128_span170.txt"},
+        CliCase{{"--table", "128", "-3"}, "table_header_only.txt"},
+        CliCase{{"--table"}, "usage.txt"},
+        CliCase{{"--table", "abc"}, "usage.txt"},
+        CliCase{{"--table", "128", "12.5"}, "usage.txt"},
+        CliCase{{"--table", "128", "12288"}, "usage.txt"},
+        CliCase{{"--table", "--delta", "128"}, "usage.txt"},
+        CliCase{{"128", "--table"}, "usage.txt"},
+        CliCase{{"--TABLE", "128"}, "usage.txt"},
         // The options count only as the whole argument list.
         CliCase{{"--help", "128"}, "usage.txt"},
         CliCase{{"128", "-h"}, "usage.txt"},

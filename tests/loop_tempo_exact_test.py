@@ -103,8 +103,7 @@ def main():
     failures = []
     naive_differs = 0
     for index, (fields, tempo) in enumerate(loops):
-        # The fifth field, the instruments' heading, is no loop's.
-        found, message, shown, last = answers[5 * index:5 * index + 4]
+        found, message, _, shown, last, _ = answers[6 * index:6 * index + 6]
         expected = nearest(tempo) if tempo is not None else None
         if expected is None:
             wanted_message = "invalid_loop_seconds" if tempo is None else "loop_out_of_range"

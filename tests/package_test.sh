@@ -2,7 +2,7 @@
 # Builds the Debian package, unpacks it into a temporary root as dpkg would
 # install it, and checks what a user gets from it: the packaged executable's
 # report and version, the desktop entry, the AppStream metainfo, the icon,
-# the manual page, the header image, the copyright and the changelog, the
+# the manual pages, the header image, the copyright and the changelog, the
 # window's class under Xvfb; and what lintian says of it.
 #
 # package_test.sh CPACK BUILD_DIR GOLDEN_DELTA SOURCE_DIR [WINDOW_MODULE WINDOW_TOOL]
@@ -109,14 +109,25 @@ else
         fail "the metainfo's newest release is '$newest_release', the package is $version"
 fi
 
-man_page=$root/usr/share/man/man1/tempolift.1.gz
-if [ ! -f "$man_page" ]; then
-    fail "no manual page tempolift.1.gz"
-else
+# The English manual page as the default, the French one where man looks in
+# a French session; each formats without a warning, in its own language, and
+# names every option.
+for page in "man1 NAME" "fr/man1 NOM"; do
+    set -- $page
+    man_page=$root/usr/share/man/$1/tempolift.1.gz
+    if [ ! -f "$man_page" ]; then
+        fail "no manual page $1/tempolift.1.gz"
+        continue
+    fi
     warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z "$man_page" 2>&1 >/dev/null) ||
-        fail "man cannot format the manual page"
-    [ -z "$warnings" ] || fail "man warns about the manual page: $warnings"
-fi
+        fail "man cannot format the manual page $1/tempolift.1.gz"
+    [ -z "$warnings" ] || fail "man warns about the manual page $1/tempolift.1.gz: $warnings"
+    LC_ALL=C.UTF-8 MANWIDTH=80 man -E UTF-8 -l "$man_page" 2>/dev/null | col -b >"$work/page.txt"
+    grep -qx "$2" "$work/page.txt" || fail "the manual page $1/tempolift.1.gz has no section $2"
+    for option in --table --loop --delta --help --version; do
+        grep -q -- "$option" "$work/page.txt" || fail "the manual page $1/tempolift.1.gz does not name $option"
+    done
+done
 
 # The header image is optional; once the sources have it, the package must too.
 header_image=$source_dir/resources/tempolift.png

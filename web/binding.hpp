@@ -32,11 +32,6 @@ int tempolift_loop_tempo(const char* length_text, const char* sample_rate_text, 
 // The exact tempo of the last loop that had one.
 double tempolift_loop_value();
 
-// The field of the loop dialog to go back to after the message of the last
-// loop: "loop_length", "loop_rate", "loop_beats", "loop_beats_per_bar", or
-// "" for none.
-const char* tempolift_field_at_fault();
-
 // The setting on every instrument for the start and target texts, read as
 // tempolift_comparison reads them (start_tempo too), as "Instruments" shows
 // it in the window; 1 when there is one to show: the text is the
@@ -53,6 +48,10 @@ const char* tempolift_heading();
 // last shown, under the header line, as Ctrl+C in the table copies them.
 void tempolift_chosen_rows(int first, int last);
 
+// The text is the same copy as the HTML table the clipboard offers beside
+// it (text/html), whose number cells carry their values for spreadsheets.
+void tempolift_chosen_rows_html(int first, int last);
+
 // The text is what the span field shows after `steps` presses of its up
 // arrow (down for negative steps).
 void tempolift_stepped_span(const char* span_text, int steps);
@@ -63,6 +62,12 @@ int tempolift_span_arrow_live(const char* span_text, int direction);
 // The name of the message box the last table, comparison or loop shows
 // (calc/texts names them), "" for none.
 const char* tempolift_message();
+
+// The field the last table, comparison or loop finds at fault, which takes
+// the keyboard with its text selected once the message box closes: "bpm",
+// "start", "target", the loop dialog's "loop_length", "loop_rate",
+// "loop_beats" or "loop_beats_per_bar", or "" for none.
+const char* tempolift_field_at_fault();
 
 // The last answer's text, NUL-terminated.
 const char* tempolift_text();

@@ -161,9 +161,14 @@ def start_firefox(profile, page_load_strategy, mark):
     (pathlib.Path(profile) / "user.js").write_text("".join(
         f'user_pref("{name}", {str(value).lower() if isinstance(value, bool) else repr(value)});\n'
         for name, value in preferences.items()))
+    # Its temporary files with the profile: ended while it starts, it leaves
+    # its startup bundle there.
+    scratch = pathlib.Path(profile) / "tmp"
+    scratch.mkdir()
     browser = subprocess.Popen(["firefox-esr", "--headless", "--marionette", "--no-remote", "--profile", str(profile),
                                 "--width=1280", "--height=900", "about:blank"],
-                               env={**os.environ, **home(profile), "MOZ_CRASHREPORTER_DISABLE": "1", MARK: mark},
+                               env={**os.environ, **home(profile), "MOZ_CRASHREPORTER_DISABLE": "1",
+                                    "TMPDIR": str(scratch), MARK: mark},
                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     wait_for_port(port, browser, "Firefox's Marionette")
     endpoint = marionette.bridge(marionette.Marionette(port))
@@ -192,7 +197,7 @@ def start_xvfb(screen, mark):
 def start_webkit(profile, page_load_strategy, mark):
     """MiniBrowser, WebKitGTK's browser, under WebKitGTK's driver on an Xvfb
     display of its own, 1280 by 900 pixels."""
-    display = start_xvfb("1920x1200x24", mark)
+    display = start_xvfb("2560x1600x24", mark)
     port = free_port()
     driver_process = subprocess.Popen(["WebKitWebDriver", f"--port={port}"],
                                       env={**os.environ, **home(profile), "DISPLAY": display,
@@ -206,6 +211,14 @@ def start_webkit(profile, page_load_strategy, mark):
     options.set_capability("webkitgtk:browserOptions", {"binary": binary, "args": ["--automation"]})
     driver = webdriver.Remote(f"http://127.0.0.1:{port}", options=options)
     driver.set_window_size(1280, 900)
+    # Alone on its display, with no window manager, the window never becomes
+    # the active one, and its page never has the focus (no field shows its
+    # focus ring): it is given the display's input focus, as a desktop gives
+    # it to a window it opens.
+    found = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--class", "MiniBrowser"],
+                           env={**os.environ, "DISPLAY": display}, capture_output=True, text=True, timeout=30)
+    for window in found.stdout.split():
+        subprocess.run(["xdotool", "windowfocus", window], env={**os.environ, "DISPLAY": display}, timeout=30, check=True)
     return driver
 
 

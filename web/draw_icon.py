@@ -3,7 +3,7 @@
 app's 512-pixel icon, which browsers want at least 144 pixels wide to offer
 installing the page, and which phones show large.
 
-    draw_icon.py COLOURS SIZE DESTINATION
+    draw_icon.py COLOURS SIZE DESTINATION [maskable]
 
 The drawing is the one of packaging/icons/tempolift.png, measured on its
 128-pixel grid: a dark rounded square, four light bars rising to the right
@@ -11,6 +11,11 @@ and a red arrow, in the colours of the fields, the text and the base row
 of the colour list COLOURS (resources/colours.txt). Edges are smoothed by the share of each pixel the shape
 covers, found on a 4 by 4 grid of points inside the pixel where an edge
 crosses it.
+
+A maskable icon, which a phone cuts to its own shape (a circle, a rounded
+square), fills the whole square with the square's colour, and draws the
+bars and the arrow smaller around their middle, inside the circle of 80 %
+of the width that every such shape keeps.
 """
 import struct
 import sys
@@ -52,6 +57,23 @@ def in_arrow(x, y):
 
 SHAPES = [("square", in_square), ("bar", in_bar), ("arrow", in_arrow)]
 
+# The bars and the arrow, left, top, right, bottom, and the radius of the
+# circle a maskable icon keeps.
+DRAWING = (20, 15.5, 120, 107)
+KEPT_RADIUS = 0.4 * GRID
+
+
+def maskable_shapes():
+    """The shapes of the maskable icon: the square's colour everywhere, the
+    drawing scaled so that its corners fall inside the kept circle."""
+    left, top, right, bottom = DRAWING
+    centre_x, centre_y = (left + right) / 2, (top + bottom) / 2
+    scale = KEPT_RADIUS / (((right - left) / 2) ** 2 + ((bottom - top) / 2) ** 2) ** 0.5
+
+    def scaled(inside):
+        return lambda x, y: inside(centre_x + (x - GRID / 2) / scale, centre_y + (y - GRID / 2) / scale)
+    return [("square", lambda x, y: True), ("bar", scaled(in_bar)), ("arrow", scaled(in_arrow))]
+
 
 def shape_colours(path):
     """Red, green and blue of each shape, from the colour list's lines of a
@@ -76,10 +98,10 @@ def coverage(inside, x0, y0, step):
     return hits / 16
 
 
-def pixel(x0, y0, step, colours):
+def pixel(x0, y0, step, colours, shapes):
     """Premultiplied red, green, blue and alpha of one pixel, the shapes laid in order."""
     red = green = blue = alpha = 0.0
-    for name, inside in SHAPES:
+    for name, inside in shapes:
         share = coverage(inside, x0, y0, step)
         if share:
             r, g, b = colours[name]
@@ -95,12 +117,13 @@ def chunk(kind, body):
 
 def main():
     colours, size, destination = shape_colours(sys.argv[1]), int(sys.argv[2]), sys.argv[3]
+    shapes = maskable_shapes() if sys.argv[4:] == ["maskable"] else SHAPES
     step = GRID / size
     raw = bytearray()
     for row in range(size):
         raw.append(0)
         for column in range(size):
-            red, green, blue, alpha = pixel(column * step, row * step, step, colours)
+            red, green, blue, alpha = pixel(column * step, row * step, step, colours, shapes)
             if alpha:
                 raw += bytes((round(red / alpha), round(green / alpha), round(blue / alpha), round(alpha * 255)))
             else:

@@ -6,21 +6,32 @@
 Port 0 takes a free port. The first line written says where the site is;
 nothing else is, until the server stops (Ctrl+C) or fails to start. Text
 and WebAssembly go out gzip-compressed to browsers that take it, as common
-hosts send them; folders are not listed. No request, odd or cut short,
-ends in anything but an answer or silence; one that stops coming for 10 s
-ends its connection.
+hosts send them; every file with a tag of its contents and its time, which
+conditional requests are answered by, and kept a year by browsers when its
+address names its version, asked for again at each use otherwise; folders
+are not listed. No request, odd or cut short, ends in anything but an
+answer or silence; one that stops coming for 10 s ends its connection.
 """
+import collections
+import datetime
+import email.utils
 import errno
 import gzip
+import hashlib
 import http.server
 import io
 import os
+import stat
 import sys
 import threading
 import urllib.parse
 from http import HTTPStatus
 
 COMPRESSED_TYPES = {"text/html", "text/css", "text/javascript", "application/wasm", "application/manifest+json"}
+# The hexadecimal digits of a file's SHA-256 that its versioned address
+# carries (web/prerender.mjs writes them).
+VERSION_LENGTH = 16
+SiteFile = collections.namedtuple("SiteFile", "key content gzipped digest modified")
 
 # The answers' texts, in the page's language.
 ERRORS = {
@@ -44,12 +55,17 @@ class SiteHandler(http.server.SimpleHTTPRequestHandler):
     }
     # Answers to requests too garbled to name a version carry a status line.
     default_request_version = "HTTP/1.0"
-    # Seconds a connection may stay silent, mid-request or between requests,
-    # before it is closed: half-sent requests would hold a thread each.
+    # HTTP/1.1 answers, whose tags browsers take as validators (Chromium
+    # goes by the time alone in an HTTP/1.0 answer, to the second), each on
+    # a connection of its own, as before: a server that stops leaves no
+    # connection that would go on answering.
+    protocol_version = "HTTP/1.1"
+    # Seconds a connection may stay silent, mid-request, before it is
+    # closed: half-sent requests would hold a thread each.
     timeout = 10
-    # Compressed files by path, kept while the file is unchanged.
-    compressed_files = {}
-    compressed_lock = threading.Lock()
+    # The files by path (SiteFile), kept while they are unchanged.
+    files = {}
+    files_lock = threading.Lock()
 
     def __init__(self, *args, site, **kwargs):
         super().__init__(*args, directory=site, **kwargs)
@@ -57,59 +73,115 @@ class SiteHandler(http.server.SimpleHTTPRequestHandler):
     def log_message(self, format, *args):  # one line at the start, no log per request
         pass
 
+    def send_response(self, code, message=None):
+        super().send_response(code, message)
+        self.send_header("Connection", "close")
+        self.close_connection = True
+
     def send_error(self, code, message=None, explain=None):
         text = ERRORS.get(code, "Erreur du serveur")
         body = (f'<!doctype html>\n<html lang="fr"><meta charset="utf-8"><title>{int(code)} {text}</title>'
                 f"<p>{int(code)} : {text}.</p></html>\n").encode()
-        self.close_connection = True
         self.send_response(code)
         self.send_header("Content-Type", "text/html; charset=utf-8")
         self.send_header("Content-Length", str(len(body)))
-        self.send_header("Connection", "close")
         self.end_headers()
         if self.command != "HEAD":
             self.wfile.write(body)
 
     def accepts_gzip(self):
-        codings = self.headers.get("Accept-Encoding", "").split(",")
-        return "gzip" in (coding.split(";")[0].strip().lower() for coding in codings)
+        """Whether the client takes gzip: named (or as x-gzip), or under *,
+        with a weight above 0, as RFC 9110 reads Accept-Encoding."""
+        weights = {}
+        for item in self.headers.get("Accept-Encoding", "").split(","):
+            coding, *parameters = (part.strip().lower() for part in item.split(";"))
+            weight = 1.0
+            for parameter in parameters:
+                name, _, value = parameter.partition("=")
+                if name.strip() == "q":
+                    try:
+                        weight = float(value)
+                    except ValueError:
+                        weight = 0.0
+            if coding:
+                weights[{"x-gzip": "gzip"}.get(coding, coding)] = weight
+        return weights.get("gzip", weights.get("*", 0.0)) > 0
 
     def send_head(self):
+        parts = urllib.parse.urlsplit(self.path)
         path = self.translate_path(self.path)
         # A NUL cannot name a file; a folder without a page is not listed.
         if "\0" in path or (os.path.isdir(path) and not os.path.isfile(os.path.join(path, "index.html"))):
             self.send_error(HTTPStatus.NOT_FOUND)
             return None
-        if os.path.isdir(path) and urllib.parse.urlsplit(self.path).path.endswith("/"):
+        if os.path.isdir(path):
+            if not parts.path.endswith("/"):
+                return super().send_head()  # sent on to the folder's address with its slash
             path = os.path.join(path, "index.html")
-        content_type = self.guess_type(path)
-        if not os.path.isfile(path) or content_type not in COMPRESSED_TYPES or not self.accepts_gzip():
-            return super().send_head()
         try:
-            body, modified = self.compressed(path)
+            file = self.site_file(path)
         except OSError:
             self.send_error(HTTPStatus.NOT_FOUND)
             return None
-        self.send_response(HTTPStatus.OK)
-        self.send_header("Content-Type", content_type)
-        self.send_header("Content-Encoding", "gzip")
-        self.send_header("Content-Length", str(len(body)))
-        self.send_header("Last-Modified", self.date_time_string(modified))
-        self.send_header("Vary", "Accept-Encoding")
+        content_type = self.guess_type(path)
+        compressible = content_type in COMPRESSED_TYPES
+        gzipped = compressible and self.accepts_gzip()
+        # Each representation its own tag, from the contents: a file changed
+        # within the second of its last answer is not taken for the same.
+        tag = f'"{file.digest}{"-gzip" if gzipped else ""}"'
+        unchanged = self.not_modified(tag, file.modified)
+        self.send_response(HTTPStatus.NOT_MODIFIED if unchanged else HTTPStatus.OK)
+        if not unchanged:
+            self.send_header("Content-Type", content_type)
+            self.send_header("Content-Length", str(len(file.gzipped if gzipped else file.content)))
+            if gzipped:
+                self.send_header("Content-Encoding", "gzip")
+        self.send_header("ETag", tag)
+        self.send_header("Last-Modified", self.date_time_string(file.modified))
+        # An address that names the file's contents (the build writes
+        # ?v= and their version) is kept for a year unasked, as static hosts
+        # keep fingerprinted files; any other is asked for again at each use.
+        versioned = urllib.parse.parse_qs(parts.query).get("v") == [file.digest[:VERSION_LENGTH]]
+        self.send_header("Cache-Control", "public, max-age=31536000, immutable" if versioned else "no-cache")
+        if compressible:
+            self.send_header("Vary", "Accept-Encoding")
         self.end_headers()
-        return io.BytesIO(body)
+        return None if unchanged else io.BytesIO(file.gzipped if gzipped else file.content)
 
-    def compressed(self, path):
-        with open(path, "rb") as file:
-            status = os.fstat(file.fileno())
+    def not_modified(self, tag, modified):
+        """Whether a GET or HEAD's conditions find the client's copy current:
+        If-None-Match by tag when it is there (weak comparison), else
+        If-Modified-Since by the file's time."""
+        if self.command not in ("GET", "HEAD"):
+            return False
+        if "If-None-Match" in self.headers:
+            asked = [value.strip().removeprefix("W/") for value in self.headers["If-None-Match"].split(",")]
+            return "*" in asked or tag in asked
+        try:
+            since = email.utils.parsedate_to_datetime(self.headers.get("If-Modified-Since", ""))
+        except (TypeError, IndexError, OverflowError, ValueError):
+            return False
+        if since.tzinfo is None:
+            since = since.replace(tzinfo=datetime.timezone.utc)
+        return int(modified) <= since.timestamp()
+
+    def site_file(self, path):
+        """The file's contents, compressed too, their digest and time, kept
+        while the file is unchanged."""
+        with open(path, "rb") as opened:
+            status = os.fstat(opened.fileno())
+            if not stat.S_ISREG(status.st_mode):
+                raise IsADirectoryError(path)
             key = (status.st_mtime_ns, status.st_size)
-            with self.compressed_lock:
-                kept = self.compressed_files.get(path)
-            if kept is None or kept[0] != key:
-                kept = (key, gzip.compress(file.read(), 9, mtime=0))
-                with self.compressed_lock:
-                    self.compressed_files[path] = kept
-        return kept[1], status.st_mtime
+            with self.files_lock:
+                kept = self.files.get(path)
+            if kept is None or kept.key != key:
+                content = opened.read()
+                kept = SiteFile(key, content, gzip.compress(content, 9, mtime=0), hashlib.sha256(content).hexdigest(),
+                                status.st_mtime)
+                with self.files_lock:
+                    self.files[path] = kept
+        return kept
 
 
 class SiteServer(http.server.ThreadingHTTPServer):

@@ -1,9 +1,10 @@
 #!/bin/sh
 # The real window on a real X server (Xvfb): it opens at its size and title,
 # a screenshot is kept, closing it ends the program with status 0 and nothing
-# on standard error; with the same display the comparison, and the one from a
-# loop's tempo, print and open no window; with a display that names no
-# server, the table prints.
+# on standard error; with the same display the comparison, the one from a
+# loop's tempo, and the table asked for with --table, print into a file and a
+# pipe and open no window; with a display that names no server, the table
+# prints.
 set -eu
 exe=$1 tool=$2 golden=$3 shot=$4
 title="BPM ↔ Demi-tons + Delta"
@@ -34,6 +35,12 @@ cmp -s "$work/delta.out" "$golden/delta_128_170.txt" || fail "comparison report 
 timeout 20 "$exe" --loop 330750@44100 4m 170 >"$work/loop.out" || fail "the loop's comparison did not end by itself"
 cmp -s "$work/loop.out" "$golden/delta_128_170.txt" || fail "the loop's comparison differs with a display"
 [ "$("$tool" count "$title")" = 0 ] || fail "the loop's comparison left a window"
+
+timeout 20 "$exe" --table 128 12 >"$work/table.out" || fail "tempolift --table 128 12 did not end by itself"
+cmp -s "$work/table.out" "$golden/table_128_span12.txt" || fail "the table asked for with --table differs with a display"
+head=$(timeout 20 "$exe" --table 128 12 | head -3) || fail "tempolift --table 128 12 | head -3 did not end by itself"
+[ "$head" = "$(head -3 "$golden/table_128_span12.txt")" ] || fail "tempolift --table 128 12 | head -3 gave: $head"
+[ "$("$tool" count "$title")" = 0 ] || fail "--table left a window"
 
 # The same display name, with no server behind it any more.
 stop_xvfb

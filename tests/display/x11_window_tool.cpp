@@ -10,7 +10,8 @@
 //   x11_window_tool wmclass TITLE        print its WM_CLASS: instance, then class, one a line
 //   x11_window_tool icon TITLE [FILE.png]  print the sizes in its _NET_WM_ICON, one a line;
 //                                        with FILE, fail unless its largest looks like that picture
-//   x11_window_tool clipboard            print the clipboard's text, as a pasting program gets it
+//   x11_window_tool clipboard [TYPE]     print the clipboard's text, as a pasting program gets it,
+//                                        or its data of that MIME type
 //   x11_window_tool pixels FILE.png COLOUR  print how many pixels of the picture are #rrggbb
 //   x11_window_tool rows FILE.png COLOUR    print how many of its rows are #rrggbb for half their width
 #include <xcb/xcb.h>
@@ -19,6 +20,7 @@
 #include <QColor>
 #include <QGuiApplication>
 #include <QImage>
+#include <QMimeData>
 #include <QRect>
 #include <chrono>
 #include <cmath>
@@ -273,7 +275,9 @@ int print_clipboard(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "xcb");
     QGuiApplication app(argc, argv);
-    std::fputs(QGuiApplication::clipboard()->text().toUtf8().constData(), stdout);
+    const QByteArray data = argc == 3 ? QGuiApplication::clipboard()->mimeData()->data(QString::fromLocal8Bit(argv[2]))
+                                      : QGuiApplication::clipboard()->text().toUtf8();
+    std::fwrite(data.constData(), 1, static_cast<std::size_t>(data.size()), stdout);
     return 0;
 }
 
@@ -313,7 +317,7 @@ int count_rows(const char* file, const char* colour)
 
 int main(int argc, char** argv)
 {
-    if (argc == 2 && std::strcmp(argv[1], "clipboard") == 0) {
+    if ((argc == 2 || argc == 3) && std::strcmp(argv[1], "clipboard") == 0) {
         return print_clipboard(argc, argv);
     }
     if (argc == 4 && std::strcmp(argv[1], "pixels") == 0) {

@@ -2,9 +2,10 @@
 // toolkit. The fuzz bytes are cut into arguments at NUL characters (no real
 // argument holds one). The answer must be exactly what the rules ask for: the
 // usage text (or the help or version text for those options alone), a
-// complete report whose every number is the calculation's value correctly
-// rounded, never a partial or malformed one, or, for "--loop", the French
-// line that names what its arguments lack, and no report.
+// complete report (the table, for "--table" first and a table it can read)
+// whose every number is the calculation's value correctly rounded, never a
+// partial or malformed one, or, for "--loop", the French line that names what
+// its arguments lack, and no report.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -122,12 +123,10 @@ Answer loop_answer(std::span<const std::string_view> args)
     return Failure{tempolift::failure_line(tempolift::tempos_too_far_apart())};
 }
 
-// Without the toolkit: the comparison when "--delta" is third, else the table.
-std::optional<Answer> text_report_for(std::span<const std::string_view> args)
+// The table of the base args[0] over the span args[1], or 12 when there is
+// none or it is "--delta".
+std::optional<Answer> table_for(std::span<const std::string_view> args)
 {
-    if (args.size() >= 3 && args[2] == kDelta) {
-        return comparison_of(args[0], args[1]);
-    }
     const auto base = unless_refused([&] { return tempolift::parse_decimal(args[0]); });
     const bool span_given = args.size() >= 2 && args[1] != kDelta;
     const auto span = span_given ? unless_refused([&] { return tempolift::parse_span(args[1]); }) : 12;
@@ -141,6 +140,15 @@ std::optional<Answer> text_report_for(std::span<const std::string_view> args)
     return Table{*base, *span, std::move(*rows)};
 }
 
+// Without the toolkit: the comparison when "--delta" is third, else the table.
+std::optional<Answer> text_report_for(std::span<const std::string_view> args)
+{
+    if (args.size() >= 3 && args[2] == kDelta) {
+        return comparison_of(args[0], args[1]);
+    }
+    return table_for(args);
+}
+
 Answer expected_answer(std::span<const std::string_view> args)
 {
     if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
@@ -148,6 +156,11 @@ Answer expected_answer(std::span<const std::string_view> args)
     }
     if (args.size() == 1 && args[0] == "--version") {
         return FixedText{tempolift::version_text()};
+    }
+    if (args.size() >= 2 && args[0] == "--table") {
+        if (auto table = table_for(args.subspan(1))) {
+            return *table;
+        }
     }
     if (args.empty()) {
         return FixedText{tempolift::usage_text()};

@@ -10,6 +10,7 @@
 #include <QContextMenuEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
 #include <QTest>
 #include <QTimer>
 #include <cstdio>
@@ -90,7 +91,7 @@ TEST_F(OutOfMemoryInWindowTest, CopyingAllOfALargeTableShowsTheFailureAndTheWind
     view.setFocus(Qt::OtherFocusReason);
     QTest::keyClick(&view, Qt::Key_A, Qt::ControlModifier);
     ASSERT_EQ(view.selected_rows().size(), 24575);
-    const QString whole = panel.table_model()->tab_separated_text(view.selected_rows());
+    const QString whole = panel.table_model()->copy_data(view.selected_rows())->text();
 
     const auto by_keys = [&] { QTest::keyClick(&view, Qt::Key_C, Qt::ControlModifier); };
     const auto by_menu = [&] {

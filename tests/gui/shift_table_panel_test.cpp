@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "calc/decisions.hpp"
 #include "gui/comparison_panel.hpp"
 #include "gui/palette.hpp"
 #include "gui/result_area.hpp"
@@ -175,6 +176,7 @@ TEST_F(ShiftTablePanelTest, CopyPutsTheShownTableOnTheClipboard)
     EXPECT_EQ(lines[13], "0\t1.000000\t0.00%\t128");
     EXPECT_EQ(lines[25], "+12\t2.000000\t+100.00%\t256");
     EXPECT_FALSE(copied.endsWith('\n'));
+    expect_clipboard_holds(table_copy(refill_table("128", "12").rows));
 }
 
 TEST_F(ShiftTablePanelTest, CopyOfAnEmptyTableIsTheHeaderAlone)
@@ -183,6 +185,7 @@ TEST_F(ShiftTablePanelTest, CopyOfAnEmptyTableIsTheHeaderAlone)
     press_return_in_span();
     capture_message_box([&] { panel().copy_button()->click(); });
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "semitones\tratio\tpitch%\tbpm");
+    expect_clipboard_holds(table_copy({}));
 }
 
 TEST_F(ShiftTablePanelTest, TypingTheBaseFollowsInTheStartFieldWithoutRecomputing)

@@ -8,6 +8,7 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QMenu>
+#include <QMimeData>
 #include <QTimer>
 #include <QHeaderView>
 #include <QHelpEvent>
@@ -18,6 +19,7 @@
 #include <QStyleOptionViewItem>
 #include <QToolTip>
 
+#include "calc/decisions.hpp"
 #include "gui/comparison_panel.hpp"
 #include "gui/palette.hpp"
 #include "gui/shift_table_model.hpp"
@@ -63,7 +65,13 @@ protected:
     }
 
     QString clipboard() { return QGuiApplication::clipboard()->text(); }
-    QString copied_rows(const QList<int>& rows) { return panel().table_model()->tab_separated_text(rows); }
+    QString copied_rows(const QList<int>& rows) { return panel().table_model()->copy_data(rows)->text(); }
+
+    // The copy of these rows of the table shown at start-up (128 BPM over 12).
+    static TableCopy first_table_copy(const std::vector<int>& rows)
+    {
+        return table_copy(refill_table("128", "12").rows, rows);
+    }
 
     // The picture of one row of the table as it is drawn now.
     QImage row_picture(int row)
@@ -144,11 +152,12 @@ TEST_F(TableViewTest, TheKeyboardSelectsCopiesAndMovesByRows)
     press(Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(QGuiApplication::clipboard()->text(),
               "semitones\tratio\tpitch%\tbpm\n+1\t1.059463\t+5.95%\t135.61\n+2\t1.122462\t+12.25%\t143.68");
+    expect_clipboard_holds(first_table_copy({13, 14}));
 
     press(Qt::Key_A, Qt::ControlModifier);
     EXPECT_EQ(view().selected_rows().size(), 25);
     press(Qt::Key_C, Qt::ControlModifier);
-    EXPECT_EQ(QGuiApplication::clipboard()->text(), model.tab_separated_text());
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), model.copy_data()->text());
 
     press(Qt::Key_Home);
     EXPECT_EQ(view().selected_rows(), QList<int>{0});
@@ -411,6 +420,7 @@ TEST_F(TableViewTest, TheContextMenuCopiesChoosesAndShowsTheWholeRow)
     EXPECT_EQ(items, (QStringList{"Copier les lignes choisies", "Copier le tableau", "Tout choisir",
                                   "Voir la ligne entière…"}));
     EXPECT_EQ(clipboard(), copied_rows({13, 14}));
+    expect_clipboard_holds(first_table_copy({13, 14}));
 
     pick("Voir la ligne entière…");
     ASSERT_TRUE(box);
@@ -423,7 +433,8 @@ TEST_F(TableViewTest, TheContextMenuCopiesChoosesAndShowsTheWholeRow)
     pick("Copier le tableau");
     ASSERT_TRUE(box);
     EXPECT_EQ(box->title, "Copié");
-    EXPECT_EQ(clipboard(), panel().table_model()->tab_separated_text());
+    EXPECT_EQ(clipboard(), panel().table_model()->copy_data()->text());
+    expect_clipboard_holds(table_copy(refill_table("128", "12").rows));
 }
 
 TEST_F(TableViewTest, TheMenuOpensOnItsFirstItemAmongTheApplicationsWindows)

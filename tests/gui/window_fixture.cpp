@@ -3,6 +3,8 @@
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
+#include <QClipboard>
+#include <QMimeData>
 #include <QStyle>
 #include <QTimer>
 #include <algorithm>
@@ -103,6 +105,18 @@ QStringList table_rows(const MainWindow& window)
         rows.append(cells.join(QLatin1Char(' ')));
     }
     return rows;
+}
+
+void expect_clipboard_holds(const TableCopy& copy)
+{
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    ASSERT_NE(data, nullptr);
+    QStringList formats = data->formats();
+    formats.sort();
+    EXPECT_EQ(formats, (QStringList{"application/x-gnumeric", "text/html", "text/plain"}));
+    EXPECT_EQ(data->text().toStdString(), copy.text);
+    EXPECT_EQ(data->data("text/html").toStdString(), copy.html);
+    EXPECT_EQ(data->data("application/x-gnumeric").toStdString(), copy.gnumeric);
 }
 
 QStringList accessibility_faults(QWidget* window)

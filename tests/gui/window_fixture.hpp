@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 
+#include "calc/table_clipboard.hpp"
 #include "gui/main_window.hpp"
 
 namespace tempolift::testing {
@@ -50,6 +51,10 @@ QStringList table_rows(const MainWindow& window);
 
 // A row of an accessible table as a screen reader reads it, cell by cell.
 QString row_reading(QAccessibleTableInterface& table, int row);
+
+// Checks that the clipboard holds this copy, in each of its formats and in
+// no other.
+void expect_clipboard_holds(const TableCopy& copy);
 
 // What keeps a screen reader from reading a window's tree: a screen reader
 // walks it down from the window, and announces the names above what gains

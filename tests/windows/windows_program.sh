@@ -1,8 +1,9 @@
 #!/bin/sh
 # The Windows program as unpacked from its zip, under wine ($WINE, in the
-# prefix $WINEPREFIX): its window on an X server of our own, and the pipe and
-# disk faults of its text reports (from the executable without its module, as
-# the table prints only where the window cannot load).
+# prefix $WINEPREFIX): its window on an X server of our own, the reports it
+# prints with its window at hand (the comparison, the table of --table), and
+# the pipe and disk faults of its text reports (from the executable without
+# its module, where the table prints without --table).
 #
 # windows_program.sh PROGRAM_DIR TEXT_ONLY_DIR X11_WINDOW_TOOL GOLDEN_DIR SCREENSHOT
 set -eu
@@ -34,6 +35,12 @@ grep -q "^tempolift : impossible d’écrire sur la sortie standard : " "$work/f
 "$WINE" "$exe" 128 170 --delta >"$work/delta.out" 2>"$work/delta.err" || fail "the comparison failed"
 cmp -s "$work/delta.out" "$golden/delta_128_170.txt" || fail "the comparison differs: $(cat "$work/delta.out")"
 [ "$("$tool" count "$title")" = 0 ] || fail "the comparison left a window"
+# So does the table asked for with --table, into a file and a pipe.
+"$WINE" "$exe" --table 128 12 >"$work/table.out" 2>"$work/table.err" || fail "tempolift.exe --table 128 12 failed"
+cmp -s "$work/table.out" "$golden/table_128_span12.txt" || fail "the table of --table differs: $(head -c 200 "$work/table.out")"
+head=$("$WINE" "$exe" --table 128 12 2>/dev/null | head -n 3)
+[ "$head" = "$(head -n 3 "$golden/table_128_span12.txt")" ] || fail "tempolift.exe --table 128 12 | head -n 3 gave: $head"
+[ "$("$tool" count "$title")" = 0 ] || fail "--table left a window"
 
 # The window: its module loads beside the executable, and it opens without a
 # display variable of its own to probe.

@@ -11,13 +11,21 @@
  *   windows_test_tool press TITLE CONTROL_ID SECONDS
  *       waits until a window titled TITLE has the button CONTROL_ID enabled
  *       (1 is a dialog's OK or Close, 6 a message box's Yes), then presses it.
+ *   windows_test_tool clipboard FORMAT
+ *       prints what a pasting program gets from the clipboard in that format:
+ *       a registered one by its name ("HTML Format"), its bytes up to the
+ *       first NUL; or "text", the Unicode text, in UTF-8. Status 1 when the
+ *       clipboard holds none.
  *
  * A window's title matches when it begins with TITLE (an installer adds its
  * page's name). wait and press end with status 1 if that did not come within
  * SECONDS.
  */
 #include <windows.h>
+#include <fcntl.h>
+#include <io.h>
 #include <stdio.h>
+#include <string.h>
 #include <wchar.h>
 
 struct search {
@@ -105,6 +113,44 @@ static int release_hold(void)
     return 0;
 }
 
+static int print_clipboard(const wchar_t* format)
+{
+    const int text = wcscmp(format, L"text") == 0;
+    const UINT id = text ? CF_UNICODETEXT : RegisterClipboardFormatW(format);
+    /* Another program may hold the clipboard open for a moment. */
+    int opened = 0;
+    for (int tries = 100; tries > 0 && !(opened = OpenClipboard(NULL)); --tries) {
+        Sleep(50);
+    }
+    if (!opened) {
+        fprintf(stderr, "cannot open the clipboard: error %lu\n", GetLastError());
+        return 1;
+    }
+    HANDLE data = GetClipboardData(id);
+    const char* bytes = data ? GlobalLock(data) : NULL;
+    if (!bytes) {
+        fprintf(stderr, "the clipboard holds no %ls\n", format);
+        CloseClipboard();
+        return 1;
+    }
+    const SIZE_T size = GlobalSize(data);
+    _setmode(_fileno(stdout), _O_BINARY);
+    if (text) {
+        const wchar_t* wide = (const wchar_t*)bytes;
+        const int length = (int)wcsnlen(wide, size / sizeof(wchar_t));
+        const int needed = WideCharToMultiByte(CP_UTF8, 0, wide, length, NULL, 0, NULL, NULL);
+        char* utf8 = HeapAlloc(GetProcessHeap(), 0, (SIZE_T)needed + 1);
+        WideCharToMultiByte(CP_UTF8, 0, wide, length, utf8, needed, NULL, NULL);
+        fwrite(utf8, 1, (size_t)needed, stdout);
+        HeapFree(GetProcessHeap(), 0, utf8);
+    } else {
+        fwrite(bytes, 1, strnlen(bytes, size), stdout);
+    }
+    GlobalUnlock(data);
+    CloseClipboard();
+    return 0;
+}
+
 int wmain(int argc, wchar_t** argv)
 {
     if (argc == 3 && wcscmp(argv[1], L"hold") == 0) {
@@ -133,6 +179,10 @@ int wmain(int argc, wchar_t** argv)
         fprintf(stderr, "no window \"%ls\" with button %d enabled\n", argv[2], s.control_id);
         return 1;
     }
-    fprintf(stderr, "usage: windows_test_tool hold FILE | release | wait TITLE TEXT SECONDS | press TITLE CONTROL_ID SECONDS\n");
+    if (argc == 3 && wcscmp(argv[1], L"clipboard") == 0) {
+        return print_clipboard(argv[2]);
+    }
+    fprintf(stderr, "usage: windows_test_tool hold FILE | release | wait TITLE TEXT SECONDS | press TITLE CONTROL_ID SECONDS"
+                    " | clipboard FORMAT\n");
     return 2;
 }

@@ -3,13 +3,15 @@
 # on an X server of our own with a desktop's screen (1280x1024): its entries
 # show their text (in field_text, the entries' colour alone) whatever fonts
 # the prefix has, it carries the program's icon, and it opens in the middle
-# of the screen at scales 1 and 1.5 (LogPixels 96 and 144). Pictures of the
-# window, its "Copié" box, the context menu of "Base BPM" and the screen at
-# 1.5 are kept for the eye.
+# of the screen at scales 1 and 1.5 (LogPixels 96 and 144). "Copier le
+# tableau" puts the table on Windows' clipboard as its text and in Windows'
+# HTML format, as a pasting program reads them (windows_test_tool). Pictures
+# of the window, its "Copié" box, the context menu of "Base BPM" and the
+# screen at 1.5 are kept for the eye.
 #
-# windows_window.sh PROGRAM_DIR X11_WINDOW_TOOL ICON_PNG SCREENSHOT_PREFIX
+# windows_window.sh PROGRAM_DIR X11_WINDOW_TOOL ICON_PNG SCREENSHOT_PREFIX WINDOWS_TEST_TOOL GOLDEN_DIR
 set -eu
-exe=$1/tempolift.exe tool=$2 icon=$3 shots=$4
+exe=$1/tempolift.exe tool=$2 icon=$3 shots=$4 test_tool=$5 golden=$6
 title="BPM ↔ Demi-tons + Delta"
 xvfb_screen=1280x1024x24
 display_dir="$(dirname "$0")/../display"
@@ -55,6 +57,34 @@ if "$tool" wait "Copié" 20 >/dev/null 2>&1; then
     xdotool key Return
 else
     fail "no \"Copié\" box"
+fi
+# The text as Linux copies it, its lines ended as Windows ends them; the
+# HTML a document whose fragment is the table, every number cell with its
+# value for the sheets.
+if "$WINE" "$test_tool" clipboard text >"$work/copied.txt" 2>"$work/clipboard.err"; then
+    printf '%s' "$(cat "$golden/table_128_span12.txt")" | sed 's/$/\r/' | head -c -1 >"$work/expected.txt"
+    cmp -s "$work/copied.txt" "$work/expected.txt" || fail "the clipboard's text differs: $(head -c 200 "$work/copied.txt")"
+else
+    fail "no text on the clipboard: $(cat "$work/clipboard.err")"
+fi
+if "$WINE" "$test_tool" clipboard "HTML Format" >"$work/copied.html" 2>"$work/clipboard.err"; then
+    /usr/bin/python3 - "$work/copied.html" <<'PYTHON' || fail "the clipboard's HTML format is not the table: $(head -c 400 "$work/copied.html")"
+import re
+import sys
+
+data = open(sys.argv[1], "rb").read()
+offsets = dict(re.findall(rb"^(StartHTML|EndHTML|StartFragment|EndFragment):(\d+)\r?$", data, re.M))
+html = data[int(offsets[b"StartHTML"]):int(offsets[b"EndHTML"])]
+fragment = data[int(offsets[b"StartFragment"]):int(offsets[b"EndFragment"])]
+assert data.startswith(b"Version:"), data[:40]
+assert html.startswith(b"<html") and html.rstrip().endswith(b"</html>"), html[:40]
+assert fragment.startswith(b"<table>") and fragment.endswith(b"</table>"), fragment[:40]
+assert fragment.count(b"<th>") == 4 and fragment.count(b"<td sdval=") == 100, fragment[:400]
+assert b'<td sdval="0.500000" sdnum="1033;" x:num="0.500000"' in fragment
+assert b'<td sdval="-0.5000" sdnum="1033;1033;0.00%" x:num="-0.5000"' in fragment
+PYTHON
+else
+    fail "no HTML on the clipboard: $(cat "$work/clipboard.err")"
 fi
 sleep 0.5
 # Back to "Base BPM", and its menu (Shift+F10).

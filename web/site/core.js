@@ -4,9 +4,12 @@
 
 // Texts go in through the core's heap, since a pasted text may be larger
 // than its stack. A table or a comparison answers with what the core
-// decided: the name of the message box to show (or ''), whether its text
-// replaces the shown table or report, the text, and the table's red row; a
-// loop with its tempo, or the message and the field at fault.
+// decided: the name of the message box to show (or ''), the field at fault
+// (the page's fields by name: 'bpm', 'start', 'target', the loop dialog's
+// 'loop_length', 'loop_rate', 'loop_beats', 'loop_beats_per_bar', or ''),
+// whether its text replaces the shown table or report, the text, and the
+// table's red row; a loop with its tempo, or the message and the field at
+// fault.
 function bindCore(module) {
   const call = (func, texts, ...numbers) => {
     const pointers = texts.map(text => {
@@ -24,6 +27,7 @@ function bindCore(module) {
   const text = () => module.UTF8ToString(module._tempolift_text());
   const answer = replaces => ({
     message: module.UTF8ToString(module._tempolift_message()),
+    field: module.UTF8ToString(module._tempolift_field_at_fault()),
     replaces: replaces === 1,
     text: text(),
     baseRow: module._tempolift_base_row(),
@@ -44,7 +48,7 @@ function bindCore(module) {
         found,
         text: text(),
         tempo: found ? module._tempolift_loop_value() : NaN,
-        atFault: module.UTF8ToString(module._tempolift_field_at_fault()),
+        field: module.UTF8ToString(module._tempolift_field_at_fault()),
       };
     },
     // The same fields, startTempo too: every instrument's setting, the view's
@@ -53,9 +57,14 @@ function bindCore(module) {
       ...answer(call(module._tempolift_instruments, [start, target, tableBpm], startTempo)),
       heading: module.UTF8ToString(module._tempolift_heading()),
     }),
-    // The copy of the shown table's rows first to last, under its header line.
+    // The copy of the shown table's rows first to last, under its header
+    // line: as text, and as the HTML table spreadsheets paste as numbers.
     chosenRows: (first, last) => {
       module._tempolift_chosen_rows(first, last);
+      return text();
+    },
+    chosenRowsHtml: (first, last) => {
+      module._tempolift_chosen_rows_html(first, last);
       return text();
     },
     steppedSpan: (span, steps) => {

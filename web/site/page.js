@@ -23,7 +23,8 @@ const fields = {
 // --- The core -------------------------------------------------------------
 
 // Why the core could not start, in the core's words (TEXTS); the browser's own
-// text goes with it as a detail.
+// text goes with it as a detail. unreachable, scriptFailure and showStopped
+// are the page's (index.html).
 class CoreFailure extends Error {
   constructor(cause, detail) {
     super(cause);
@@ -31,12 +32,37 @@ class CoreFailure extends Error {
   }
 }
 const CORE_FILE = 'tempolift_core.wasm';
-const unreachable = file => navigator.onLine === false ? TEXTS.no_network : filled(TEXTS.file_unreachable, file);
+// Its address with the build's version, as index.html preloads it.
+const coreAddress = document.querySelector('link[rel="preload"][as="fetch"]').getAttribute('href');
+
+// A core that failed is fetched again from the server past the browser's
+// copy, which may be what failed: at a later try, and at the next visit.
+const FAILED_CORE = 'tempolift-failed-core';
+let coreTries = 0;
+function rememberCoreFailed(failed) {
+  try {
+    if (failed) {
+      localStorage.setItem(FAILED_CORE, coreAddress);
+    } else if (localStorage.getItem(FAILED_CORE) !== null) {
+      localStorage.removeItem(FAILED_CORE);
+    }
+  } catch {
+    // A browser that keeps nothing for the page (a private window may not) fetches as usual.
+  }
+}
+function coreFailedBefore() {
+  try {
+    return localStorage.getItem(FAILED_CORE) === coreAddress;
+  } catch {
+    return false;
+  }
+}
 
 // The core's file, fetched and compiled here rather than by emscripten's
 // glue, so that each failure is told apart and none is left uncaught.
 function instantiateCore(imports) {
-  return fetch(CORE_FILE).then(response => {
+  const again = coreTries++ > 0 || coreFailedBefore();
+  return fetch(coreAddress, again ? {cache: 'reload'} : {}).then(response => {
     if (!response.ok) {
       throw new CoreFailure(unreachable(CORE_FILE), `HTTP ${response.status}`);
     }
@@ -48,12 +74,22 @@ function instantiateCore(imports) {
       });
   }, error => {
     throw new CoreFailure(unreachable(CORE_FILE), error.message);
+  }).then(result => {
+    rememberCoreFailed(false);
+    return result;
+  }, error => {
+    rememberCoreFailed(true);
+    throw error;
   });
 }
 
 function loadCore() {
+  // The scripts that carry the core, which do not come back until the page is loaded again.
   if (typeof createTempoliftCore !== 'function') {
-    return Promise.reject(new CoreFailure(unreachable('tempolift_core.js'), ''));
+    return Promise.reject(new CoreFailure(scriptFailure('tempolift_core.js'), ''));
+  }
+  if (typeof bindCore !== 'function') {
+    return Promise.reject(new CoreFailure(scriptFailure('core.js'), ''));
   }
   if (typeof WebAssembly !== 'object') {
     return Promise.reject(new CoreFailure(TEXTS.no_webassembly, ''));
@@ -78,6 +114,7 @@ function showCoreFailure(error) {
                                                        : [TEXTS.calculation_stopped, String(error)];
   reportBeforeFailure ??= report.textContent;
   report.textContent = filled(TEXTS.core_failure, cause) + (detail ? `\n${filled(TEXTS.failure_detail, detail)}` : '');
+  showStopped(cause);
 }
 
 // The page stands as the build wrote it, with the core's first table and
@@ -120,6 +157,7 @@ async function loadedCore() {
     if (reportBeforeFailure !== null) {
       report.textContent = reportBeforeFailure;
       reportBeforeFailure = null;
+      showStopped('');
     }
     startWith(loaded);
     return loaded;
@@ -132,30 +170,34 @@ async function loadedCore() {
 // --- Message dialogs ------------------------------------------------------
 
 const dialog = byId('message');
-let focusBeforeDialog = null;
-let selectOnReturn = false;
+// Where the keyboard goes when the dialog closes, and whether its text is selected.
+let afterDialog = {element: null, selected: false};
 
-// The message box; as it closes, the keyboard goes back where it was, or
-// to the field at fault with its text selected.
-function showMessage({kind, title, text}, detail = '', fieldAtFault = null) {
+// A message box; with a field at fault, the keyboard goes back to it with
+// its text selected as the dialog closes, as in the window: what is typed
+// next replaces it.
+function showMessage({kind, title, text}, detail = '', faultyField = null) {
   dialog.className = kind;
   byId('message-title').textContent = title;
   byId('message-text').textContent = text;
   byId('message-detail').textContent = detail ? filled(TEXTS.failure_detail, detail) : '';
   // Two answers in a row (Return pressed twice while the core loads) share one dialog.
   if (!dialog.open) {
-    focusBeforeDialog = fieldAtFault ?? document.activeElement;
-    selectOnReturn = fieldAtFault !== null;
+    afterDialog = {element: document.activeElement, selected: false};
     dialog.showModal();
+  }
+  if (faultyField) {
+    afterDialog = {element: faultyField, selected: true};
   }
   byId('message-ok').focus();
 }
 
 dialog.addEventListener('close', () => {
-  if (focusBeforeDialog && focusBeforeDialog.isConnected) {
-    focusBeforeDialog.focus();
-    if (selectOnReturn) {
-      focusBeforeDialog.select();
+  const {element, selected} = afterDialog;
+  if (element && element.isConnected) {
+    element.focus();
+    if (selected) {
+      element.select();
     }
   }
 });
@@ -169,6 +211,8 @@ const rowsBody = byId('rows');
 let shownTable = '';
 let shownRows = [];
 let shownBase = -1;
+// A row of each column's widest text, which fixes the columns' widths (index.html).
+let shownSizer = null;
 // Longer tables show only the rows in and near the view, like the window's:
 // a browser takes seconds to lay out the 24575 rows of the largest.
 const ALL_ROWS_UP_TO = 500;
@@ -260,6 +304,23 @@ function chooseAllRows() {
   }
 }
 
+// Each column's longest text, its minus signs written as the wider plus
+// signs, as a row the page measures and never shows.
+function sizerRow(rows) {
+  const widest = ['', '', '', ''];
+  for (const row of rows) {
+    row.split('\t').forEach((cell, column) => {
+      if (cell.length > widest[column].length) {
+        widest[column] = cell;
+      }
+    });
+  }
+  const row = document.createElement('tr');
+  row.setAttribute('aria-hidden', 'true');
+  row.innerHTML = widest.map(cell => `<td>${escapeMarkup(cell.replace(/-/g, '+'))}</td>`).join('');
+  return row;
+}
+
 // Makes a table the shown one, as it stands in the page.
 function takeRows(tableText, baseRow) {
   chosen = {first: -1, last: -1, current: -1, anchor: -1};
@@ -267,6 +328,7 @@ function takeRows(tableText, baseRow) {
   shownTable = tableText;
   shownRows = tableRows(tableText);
   shownBase = baseRow;
+  shownSizer = sizerRow(shownRows);
   renderedRows = null;
   tableArea.classList.toggle('long', shownRows.length > ALL_ROWS_UP_TO);
   shiftTable.setAttribute('aria-rowcount', shownRows.length + 1);
@@ -274,11 +336,27 @@ function takeRows(tableText, baseRow) {
 
 function showRows(tableText, baseRow) {
   takeRows(tableText, baseRow);
+  // The new table's widths first: they decide whether a sideways scroll bar
+  // takes room from the rows in view.
+  rowsBody.replaceChildren();
+  fixColumnWidths(tableArea, shownSizer);
   // The red row in the middle of the view (index.html), the page left where it is.
   const scrollTop = centredScrollTop(tableArea, baseRow);
   renderRows(scrollTop);
   tableArea.scrollTop = scrollTop;
 }
+
+// A zoom changes the widths of the texts; a window of another height, the rows in view.
+addEventListener('resize', () => {
+  if (shownSizer) {
+    fixColumnWidths(tableArea, shownSizer);
+  }
+});
+new ResizeObserver(() => {
+  if (started) {
+    renderRows(tableArea.scrollTop);
+  }
+}).observe(tableArea);
 
 let renderPending = false;
 tableArea.addEventListener('scroll', () => {
@@ -306,7 +384,8 @@ tableArea.addEventListener('keydown', event => {
     chooseAllRows();
   } else if (command && event.key.toLowerCase() === 'c') {
     if (chosen.first >= 0) {
-      writeClipboard(startedCore.chosenRows(chosen.first, chosen.last)).catch(showCopyFailure);
+      writeClipboard(startedCore.chosenRows(chosen.first, chosen.last),
+                     startedCore.chosenRowsHtml(chosen.first, chosen.last)).catch(showCopyFailure);
     }
   } else if (event.key in SIDEWAYS && !event.altKey && !command) {
     tableArea.scrollLeft += SIDEWAYS[event.key] * tableArea.clientWidth / 4;
@@ -326,7 +405,8 @@ rowsBody.addEventListener('click', event => {
 });
 
 // An action's answer from the core, once it is there: the message box it
-// names, and what replaces the shown table or report, shown.
+// names, the field it finds at fault, and what replaces the shown table or
+// report, shown.
 async function act(ask, show) {
   const loaded = await loadedCore();
   if (!loaded) {
@@ -334,7 +414,7 @@ async function act(ask, show) {
   }
   const answer = ask(loaded);
   if (answer.message) {
-    showMessage(MESSAGES[answer.message]);
+    showMessage(MESSAGES[answer.message], '', fields[answer.field] ?? null);
   }
   if (answer.replaces) {
     show(answer);
@@ -345,24 +425,56 @@ function doCalcTable() {
   act(loaded => loaded.shiftTable(fields.bpm.value, fields.span.value), answer => showRows(answer.text, answer.baseRow));
 }
 
-async function writeClipboard(text) {
-  if (navigator.clipboard && window.isSecureContext) {
-    await navigator.clipboard.writeText(text);
+// A copy as the core writes it: the text, and beside it the HTML table
+// whose number cells carry their values, which spreadsheets paste as
+// numbers whatever their language. The copy command comes first: its event
+// hands both formats on as they are in every engine, where Firefox's
+// ClipboardItem drops the cells' values from the HTML. Where the command is
+// refused, ClipboardItem carries them (pages served over TLS, or from this
+// machine).
+async function writeClipboard(text, html) {
+  if (copiedByCommand(text, html)) {
     return;
   }
-  // Pages served without TLS have no clipboard API; the older command copies
-  // the selection of a field made for the purpose.
+  if (navigator.clipboard && window.isSecureContext && typeof ClipboardItem === 'function') {
+    await navigator.clipboard.write([new ClipboardItem({
+      'text/plain': new Blob([text], {type: 'text/plain'}),
+      'text/html': new Blob([html], {type: 'text/html'}),
+    })]);
+    return;
+  }
+  throw new DOMException(TEXTS.copy_command_failed, 'NotAllowedError');
+}
+
+// The copy command on the selection of a field made for the purpose, its
+// event answered with both formats; whether that event came.
+function copiedByCommand(text, html) {
   const holder = document.createElement('textarea');
   holder.value = text;
   holder.setAttribute('readonly', '');
   holder.className = 'hidden';
+  let filled = false;
+  const fill = event => {
+    event.clipboardData.setData('text/plain', text);
+    event.clipboardData.setData('text/html', html);
+    event.preventDefault();
+    filled = true;
+  };
+  const focused = document.activeElement;
+  document.addEventListener('copy', fill);
   document.body.appendChild(holder);
   holder.select();
-  const copied = document.execCommand('copy');
-  holder.remove();
-  if (!copied) {
-    throw new DOMException(TEXTS.copy_command_failed, 'NotAllowedError');
+  try {
+    filled = document.execCommand('copy') && filled;
+  } finally {
+    document.removeEventListener('copy', fill);
+    holder.remove();
+    // Selecting the field took the focus: it goes back where it was.
+    if (focused && focused.isConnected && document.activeElement !== focused) {
+      focused.focus({preventScroll: true});
+    }
   }
+  return filled;
 }
 
 // "Erreur copie" with its cause in the core's words, the browser's own
@@ -375,7 +487,7 @@ function showCopyFailure(error) {
 
 async function copyTable() {
   try {
-    await writeClipboard(shownTable);
+    await writeClipboard(shownTable, startedCore ? startedCore.chosenRowsHtml(0, shownRows.length - 1) : '');
   } catch (error) {
     showCopyFailure(error);
     return;
@@ -479,7 +591,7 @@ async function applyLoop() {
                                    beatsPerBar: loop.beatsPerBar.value, inSamples: loop.samples.checked,
                                    inBars: loop.bars.checked});
   if (answer.message) {
-    showMessage(MESSAGES[answer.message], '', LOOP_FIELDS[answer.atFault] ?? null);
+    showMessage(MESSAGES[answer.message], '', LOOP_FIELDS[answer.field] ?? null);
   }
   if (answer.found) {
     loop.dialog.close();

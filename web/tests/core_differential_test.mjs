@@ -95,12 +95,13 @@ function nativeAnswers(calls) {
   assert.equal(run.status, 0, run.stderr);
   const fields = run.stdout.split('\0');
   return calls.map((_, index) => ({
-    replaces: fields[5 * index] === '1',
-    message: fields[5 * index + 1],
-    text: fields[5 * index + 2],
-    baseRow: Number(fields[5 * index + 3]),
-    last: fields[5 * index + 3],
-    heading: fields[5 * index + 4],
+    replaces: fields[6 * index] === '1',
+    message: fields[6 * index + 1],
+    field: fields[6 * index + 2],
+    text: fields[6 * index + 3],
+    baseRow: Number(fields[6 * index + 4]),
+    last: fields[6 * index + 4],
+    heading: fields[6 * index + 5],
   }));
 }
 
@@ -112,6 +113,8 @@ function webAnswer([func, first, second, ...loop]) {
       return core.comparison(first, second, '');
     case 'instruments':
       return core.instruments(first, second, '');
+    case 'html':
+      return {replaces: false, text: core.chosenRowsHtml(Number(first), Number(second))};
     case 'loop': {
       const [rate, beats, beatsUnit, beatsPerBar] = loop;
       const answer = core.loopTempo({length: first, rate, beats, beatsPerBar, inSamples: second === 'samples',
@@ -124,23 +127,24 @@ function webAnswer([func, first, second, ...loop]) {
 }
 
 // A loop's last field from the native build: its exact tempo, which reads
-// back as the same double, or the field at fault.
+// back as the same double, or nothing when it has none.
 function sameLoopDetail(web, nativeLast) {
-  return web.found ? Number(nativeLast) === web.tempo : nativeLast === web.atFault;
+  return web.found ? Number(nativeLast) === web.tempo : nativeLast === '';
 }
 
-// Reports the first few differences and counts them all. The message is the
-// answer of tables, comparisons, instruments and loops, the base row of
-// tables alone, the heading of instruments alone; a loop's last field is its
-// tempo or field at fault.
+// Reports the first few differences and counts them all. The message and
+// the field at fault are the answers of tables, comparisons, instruments and
+// loops alone, the base row of tables alone, the heading of instruments
+// alone; a loop's last field is its tempo.
 function assertSameAnswers(calls) {
   const native = nativeAnswers(calls);
   const differences = [];
   calls.forEach((call, index) => {
     const web = webAnswer(call);
     const expected = native[index];
+    const decides = ['table', 'comparison', 'instruments', 'loop'].includes(call[0]);
     if (web.replaces !== expected.replaces || web.text !== expected.text ||
-        (call[0] !== 'step' && web.message !== expected.message) ||
+        (decides && (web.message !== expected.message || web.field !== expected.field)) ||
         (call[0] === 'table' && web.baseRow !== expected.baseRow) ||
         (call[0] === 'instruments' && web.replaces && web.heading !== expected.heading) ||
         (call[0] === 'loop' && !sameLoopDetail(web, expected.last))) {
@@ -150,10 +154,13 @@ function assertSameAnswers(calls) {
   assert.deepEqual(differences.slice(0, 5), [], `${differences.length} of ${calls.length} calls differ`);
 }
 
-test('random tables, comparisons, instruments and span steps: the same texts from both builds', () => {
+test('random tables with the HTML of their rows, comparisons, instruments and span steps: the same texts from both builds', () => {
   const calls = [];
   for (let i = 0; i < 2000; ++i) {
     calls.push(['table', tempoText(), spanText()]);
+    // The HTML of a run of the table then shown, whatever it holds.
+    const first = below(60) - 5;
+    calls.push(['html', String(first), String(first + below(60) - 5)]);
   }
   for (let i = 0; i < 4000; ++i) {
     calls.push(['comparison', tempoText(), tempoText()]);
@@ -182,10 +189,11 @@ test('random loops: the same tempo, texts and field at fault from both builds', 
   assertSameAnswers(calls);
 });
 
-test('the largest tables, whose tempos show every bit of each ratio: the same texts', () => {
+test('the largest tables, whose tempos show every bit of each ratio: the same texts, and HTML', () => {
   // 24575 rows each: every shift the table can compute, from bases whose
   // products with the ratios are exact.
   assertSameAnswers([...POWERS_OF_TWO, '1', '1e-300'].map(base => ['table', base, '12287']));
+  assertSameAnswers([['table', POWERS_OF_TWO[0], '12287'], ['html', '0', '24574']]);
 });
 
 // --- The native program ---------------------------------------------------

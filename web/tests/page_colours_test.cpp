@@ -1,7 +1,8 @@
-// The page's colours are the window's: the site's style sheet names each
-// colour the window's palette is drawn with, with the same value, and no
-// other; its rules write none of their own; and the page's theme colour,
-// in index.html and the manifest, is the window's background.
+// The page's colours are the window's: the page's style sheet (in
+// index.html) names each colour the window's palette is drawn with, with
+// the same value, and no other; its rules write none of their own; and the
+// page's theme colour, in index.html and the manifest, is the window's
+// background.
 //
 // Environment: TEMPOLIFT_SITE (build-web/site, which make web writes).
 #include <gtest/gtest.h>
@@ -46,7 +47,12 @@ std::string long_form(const std::string& colour)
 
 TEST(PageColours, AreTheWindowsEveryOne)
 {
-    const std::string style = site_file("style.css");
+    const std::string page_file = site_file("index.html");
+    const std::size_t style_start = page_file.find("<style>");
+    const std::size_t style_end = page_file.find("</style>");
+    ASSERT_NE(style_start, std::string::npos);
+    ASSERT_NE(style_end, std::string::npos);
+    const std::string style = page_file.substr(style_start, style_end - style_start);
     const std::size_t root = style.find(":root {");
     ASSERT_NE(root, std::string::npos);
     const std::size_t root_end = style.find('}', root);

@@ -14,6 +14,7 @@ profile and the site's copies go to the system's temporary folder. What only Chr
 here (its DevTools protocol: device emulation, zoom, throttling, offline,
 the accessibility tree, installability) is skipped in the others, saying so.
 """
+import hashlib
 import json
 import os
 import pathlib
@@ -40,6 +41,22 @@ from browser_session import start_browser  # noqa: E402 (web/, found from here)
 from site_server import SiteServer, copy_site  # noqa: E402
 
 READY = "return performance.getEntriesByName('tempolift-ready').length === 1"
+# A picture's size and pixels (red, green, blue, alpha), drawn on a canvas of 512 by 512.
+IMAGE_PIXELS = """
+    const imagePixels = source => new Promise((resolve, reject) => {
+      const image = new Image();
+      image.onload = () => {
+        const canvas = document.createElement('canvas');
+        canvas.width = canvas.height = 512;
+        const context = canvas.getContext('2d');
+        context.drawImage(image, 0, 0);
+        resolve({width: image.naturalWidth, height: image.naturalHeight, pixels: context.getImageData(0, 0, 512, 512).data});
+      };
+      image.onerror = () => reject(new Error(source));
+      image.src = source;
+    });"""
+# axe-core, which npm installs into the build tree (web/tests/package.json).
+AXE = pathlib.Path(os.environ.get("TEMPOLIFT_AXE", "axe-core is not installed: run through ctest"))
 
 
 def screenshot_name(name):
@@ -60,6 +77,7 @@ TAB_ORDER = ["bpm", "span", "calculate-table", "shift-table", "copy", "start", "
              "show-instruments", "report"]
 INSTRUMENT_HEADINGS = ["Instrument", "Plage du transpose", "Pas du fine", "Plage du fine", "Transpose", "Fine",
                        "BPM obtenu", "Écart BPM", "Écart cents", "Remarque"]
+BANNER = "tempolift BPM ↔ demi-tons · Renoise · Ableton"
 
 
 def colour(name):
@@ -75,20 +93,38 @@ def colour(name):
 
 def native(*calls):
     """What the native build of the binding answers: (whether its text replaces what is shown, the
-    message's name, text, base row, heading of the instruments' view) for each call."""
+    message's name, the field at fault, text, base row, heading of the instruments' view) for each
+    call."""
     request = "".join(f"{function}\0{first}\0{second}\0" for function, first, second in calls)
     run = subprocess.run([BINDING_DRIVER], input=request.encode(), capture_output=True, check=True)
     fields = run.stdout.decode().split("\0")
-    return [(fields[5 * i] == "1", fields[5 * i + 1], fields[5 * i + 2], int(fields[5 * i + 3]), fields[5 * i + 4])
+    return [(fields[6 * i] == "1", fields[6 * i + 1], fields[6 * i + 2], fields[6 * i + 3], int(fields[6 * i + 4]),
+             fields[6 * i + 5])
             for i in range(len(calls))]
 
 
 def native_table(bpm, span):
-    return native(("table", bpm, span))[0][2]
+    return native(("table", bpm, span))[0][3]
 
 
 def native_report(start, target):
-    return native(("comparison", start, target))[0][2]
+    return native(("comparison", start, target))[0][3]
+
+
+def native_html(bpm, span, first, last):
+    """The HTML the core writes beside the text for rows first to last of a table."""
+    return native(("table", bpm, span), ("html", str(first), str(last)))[1][3]
+
+
+def table_cells(html):
+    """The cells of an HTML table as a spreadsheet reads them: each row's (tag,
+    text, the values LibreOffice and Excel read), whatever else a browser's
+    own reading of the markup put around them."""
+    rows = []
+    for row in re.findall(r"<tr>(.*?)</tr>", html, re.S):
+        rows.append([(tag, text, re.findall(r'(sdval|sdnum|x:num)="([^"]*)"', attributes))
+                     for tag, attributes, text in re.findall(r"<(td|th)([^>]*)>([^<]*)</\1>", row)])
+    return rows
 
 
 def command_line(*args):
@@ -111,7 +147,7 @@ def native_instruments(start, target):
     feed, and the view's heading, the native binding's."""
     printed = command_line("--instruments", start, target)
     assert printed.endswith("\n"), printed
-    return printed[:-1], native(("instruments", start, target))[0][4]
+    return printed[:-1], native(("instruments", start, target))[0][5]
 
 
 class BrowserTest(unittest.TestCase):
@@ -192,26 +228,32 @@ class BrowserTest(unittest.TestCase):
         self.keys(key)
         self.wait_for(lambda: self.dialog() is None, "the dialog's closing")
 
-    def clipboard(self):
-        """The clipboard's text, as the page put it there. WebKit lets a
-        page read it only in answer to a click: there a button put on top
-        for the purpose is clicked, then taken away, the focus given back."""
+    def clipboard(self, read="navigator.clipboard.readText()"):
+        """The clipboard's text, as the page put it there, or what the
+        promise `read` gives. WebKit lets a page read it only in answer to a
+        click: there a button put on top for the purpose is clicked, then
+        taken away, the focus given back."""
         if ENGINE != "webkit":
             return self.browser.execute_async_script(
-                "const done = arguments[0]; navigator.clipboard.readText().then(done, error => done('failed: ' + error))")
-        self.script("""
+                f"const done = arguments[0]; {read}.then(done, error => done('failed: ' + error))")
+        self.script(f"""
             const button = document.createElement('button');
             button.id = 'read-clipboard';
             button.style = 'position: fixed; top: 0; left: 0; width: 40px; height: 40px';
             const focused = document.activeElement;
-            button.addEventListener('click', () => navigator.clipboard.readText()
+            button.addEventListener('click', () => {read}
               .then(text => text, error => 'failed: ' + error)
-              .then(text => { window.clipboardText = text; button.remove(); focused.focus(); }));
+              .then(text => {{ window.clipboardText = text; button.remove(); focused.focus(); }}));
             window.clipboardText = null;
             document.body.append(button);""")
         self.element("read-clipboard").click()
         self.wait_for(lambda: self.script("return window.clipboardText") is not None, "the clipboard read")
         return self.script("return window.clipboardText")
+
+    def clipboard_html(self):
+        """The HTML the page put on the clipboard beside the text."""
+        return self.clipboard("navigator.clipboard.read().then(items => items.find(item => item.types.includes('text/html')))"
+                              ".then(item => item ? item.getType('text/html').then(blob => blob.text()) : 'no text/html')")
 
     def chosen_rows(self):
         """The shifts of the rows chosen in the table."""
@@ -286,7 +328,8 @@ class PageTest(BrowserTest):
 
     def test_start_state(self):
         self.assertEqual(self.browser.title, "BPM ↔ Demi-tons + Delta")
-        self.assertEqual(self.script("return document.querySelector('.banner img').naturalWidth"), 420)
+        self.assertEqual(self.element("version").text.split(" ")[0], "tempolift")
+        self.assertEqual(self.browser.find_element(By.CLASS_NAME, "banner").text.replace("\n", " "), BANNER)
         self.assertEqual([label.text for label in self.browser.find_elements(By.CSS_SELECTOR, "main label")], LABELS)
         self.assertEqual([button.text for button in self.browser.find_elements(By.CSS_SELECTOR, ".panel button:not([tabindex='-1'])")], BUTTONS)
         self.assertEqual([title.text for title in self.browser.find_elements(By.CLASS_NAME, "panel-title")], TITLES)
@@ -307,14 +350,9 @@ class PageTest(BrowserTest):
         # Not the 128-pixel icon enlarged: the edges of its round corners and
         # of the arrow's head are smoothed at 512 pixels, so that some of
         # the aligned 4 by 4 blocks are not of one colour.
-        width, height, mixed = self.browser.execute_async_script("""
-            const done = arguments[0], image = new Image();
-            image.onload = () => {
-              const canvas = document.createElement('canvas');
-              canvas.width = canvas.height = 512;
-              const context = canvas.getContext('2d');
-              context.drawImage(image, 0, 0);
-              const pixels = context.getImageData(0, 0, 512, 512).data;
+        width, height, mixed = self.browser.execute_async_script(IMAGE_PIXELS + """
+            const done = arguments[0];
+            imagePixels('icon-512.png').then(({width, height, pixels}) => {
               let mixed = 0;
               for (let top = 0; top < 512; top += 4) {
                 for (let left = 0; left < 512; left += 4) {
@@ -327,10 +365,8 @@ class PageTest(BrowserTest):
                   mixed += !one;
                 }
               }
-              done([image.naturalWidth, image.naturalHeight, mixed]);
-            };
-            image.onerror = () => done([0, 0, 0]);
-            image.src = 'icon-512.png';""")
+              done([width, height, mixed]);
+            }, () => done([0, 0, 0]));""")
         self.assertEqual((width, height), (512, 512))
         self.assertGreater(mixed, 50)
 
@@ -380,25 +416,46 @@ class PageTest(BrowserTest):
         self.wait_for(lambda: self.element("span-down").get_attribute("disabled") == "true", "a dimmed down arrow")
         self.assertEqual((span.get_attribute("value"), self.focused_id()), ("1", "span"))
 
+    def focus_and_selection(self):
+        """The focused field, and whether its whole text is selected."""
+        return self.script("const f = document.activeElement;"
+                           "return [f.id, f.selectionStart === 0 && f.selectionEnd === f.value.length]")
+
     def test_error_dialogs(self):
-        for text in ["abc", "0", "-3", "inf", ""]:
-            with self.subTest(bpm=text):
+        # As in the window: once the box is closed, the field the core finds
+        # at fault has the keyboard, its text selected, wherever Return or
+        # the click was.
+        for text, act in [("abc", "bpm"), ("0", "span"), ("-3", "calculate-table"), ("inf", "bpm"), ("", "bpm")]:
+            with self.subTest(bpm=text, act=act):
                 self.retype("bpm", text)
-                self.keys(Keys.ENTER)
+                self.act_from(act)
                 self.wait_for(lambda: self.dialog() is not None, "the dialog")
                 self.assertEqual(self.dialog(), ("BPM invalide", "Entre un BPM positif (ex: 128 ou 172.5)."))
                 self.assertEqual(self.focused_id(), "message-ok")
                 self.close_dialog(Keys.ESCAPE if text else Keys.ENTER)
-                self.assertEqual(self.focused_id(), "bpm")
+                self.wait_for(lambda: self.focused_id() == "bpm", "the focus back in Base BPM")
+                self.assertEqual(self.focus_and_selection(), ["bpm", True])
                 self.assertEqual(self.shown_table(), native_table("128", "12"))
         self.retype("bpm", "128")
-        self.retype("target", "x")
-        self.element("calculate-delta").click()
-        self.wait_for(lambda: self.dialog() is not None, "the dialog")
-        self.assertEqual(self.dialog(), ("Entrées invalides", "Entre deux BPM positifs (ex: 128 et 170)."))
-        self.close_dialog()
-        self.assertEqual(self.focused_id(), "calculate-delta")
-        self.assertEqual(self.report(), native_report("128", "170"))
+        for start, target, act, at_fault in [("128", "x", "calculate-delta", "target"), ("0", "-1", "start", "start"),
+                                             ("", "abc", "start", "target"), ("128", "", "target", "target"),
+                                             ("x", "170", "target", "start"),
+                                             ("128", "x", "show-instruments", "target"),
+                                             ("x", "170", "show-instruments", "start")]:
+            with self.subTest(start=start, target=target, act=act):
+                self.retype("start", start)
+                self.retype("target", target)
+                self.act_from(act)
+                self.wait_for(lambda: self.dialog() is not None, "the dialog")
+                self.assertEqual(self.dialog(), ("Entrées invalides", "Entre deux BPM positifs (ex: 128 et 170)."))
+                self.close_dialog()
+                self.wait_for(lambda: self.focused_id() == at_fault, f"the focus in {at_fault}")
+                self.assertEqual(self.focus_and_selection(), [at_fault, True])
+                self.assertEqual(self.report(), native_report("128", "170"))
+        # What is typed next replaces the faulty text.
+        self.keys("140", Keys.ENTER)
+        self.wait_for(lambda: self.report() == native_report("140", "170"), "the report from 140")
+        self.assertEqual(self.element("start").get_attribute("value"), "140")
         # A span that is no number changes nothing, silently: no dialog has
         # opened by the time a later Return has refilled the table.
         self.script("window.dialogsOpened = 0; new MutationObserver(() => { dialogsOpened += message.open; })"
@@ -414,6 +471,14 @@ class PageTest(BrowserTest):
         self.keys(Keys.ENTER)
         self.wait_for(lambda: self.shown_table() == "semitones\tratio\tpitch%\tbpm", "an empty table")
         self.assertIsNone(self.dialog())
+
+    def act_from(self, place):
+        """Return in a field, or a click on a button."""
+        if self.element(place).tag_name == "button":
+            self.element(place).click()
+        else:
+            self.element(place).click()
+            self.keys(Keys.ENTER)
 
     def test_window_colours_of_buttons_and_signs(self):
         # A button under the pointer has the window's hover colour, and a
@@ -446,6 +511,22 @@ class PageTest(BrowserTest):
         clipboard = self.clipboard()
         self.assertEqual(clipboard, native_table("174", "5"))
         self.assertEqual(clipboard.count("\n"), 11)
+        # Beside it the core's HTML table, each number cell with its value.
+        copied = table_cells(self.clipboard_html())
+        self.assertEqual(copied, table_cells(native_html("174", "5", 0, 10)))
+        self.assertEqual(len(copied), 12)
+        self.assertEqual(copied[1][2], ("td", "-25.08%", [("sdval", "-0.2508"), ("sdnum", "1033;1033;0.00%"),
+                                                           ("x:num", "-0.2508")]))
+
+    def test_copy_without_the_command(self):
+        # Where the copy command is refused, the clipboard's API carries the
+        # text and the HTML table beside it.
+        self.script("document.execCommand = () => false")
+        self.element("copy").click()
+        self.close_dialog()
+        self.assertEqual(self.clipboard(), native_table("128", "12"))
+        cells = [[(tag, text) for tag, text, _ in row] for row in table_cells(self.clipboard_html())]
+        self.assertEqual(cells, [[(tag, text) for tag, text, _ in row] for row in table_cells(native_html("128", "12", 0, 24))])
 
     def test_instruments(self):
         # Opened for what the comparison's fields hold, whatever filled
@@ -537,6 +618,7 @@ class PageTest(BrowserTest):
         self.assertEqual(self.chosen_rows(), ["-12", "-11"])
         self.chord(Keys.CONTROL, "c")
         self.wait_for(lambda: self.clipboard() == "\n".join([header] + rows[:2]), "the two rows on the clipboard")
+        self.assertEqual(table_cells(self.clipboard_html()), table_cells(native_html("128", "12", 0, 1)))
         self.assertIsNone(self.dialog())
         self.keys(Keys.END)
         self.assertEqual(self.chosen_rows(), ["+12"])
@@ -560,7 +642,9 @@ class PageTest(BrowserTest):
         self.assertEqual([(field["name"], field["value"]) for field in fields], list(zip(LABELS, ["128", "12", "128", "170"])))
         self.assertTrue(fields[0].get("focused"))
         self.assertEqual(fields[1]["description"], "Flèches haut et bas : ± 1 ; Page précédente et Page suivante : ± 10 ; de 1 à 48")
-        self.assertEqual([image["name"] for image in self.exposed("image")], ["tempolift : BPM ↔ demi-tons · Renoise · Ableton"])
+        # The banner is the page's heading, its text read as it shows.
+        self.assertEqual(self.exposed("image"), [])
+        self.assertEqual(self.exposed("heading")[0]["name"], BANNER)
         # The panels are regions named by their titles; what they hold is named
         # apart, as in the window, so that no name is heard twice.
         self.assertEqual([region["name"] for region in self.exposed("region")], TITLES)
@@ -619,6 +703,7 @@ class PageTest(BrowserTest):
         self.wait_for(lambda: self.dialog() is not None, "the dialog")
         self.close_dialog()
         self.assertEqual(self.clipboard(), native_table("128", "12287"))
+        self.assertEqual(len(table_cells(self.clipboard_html())), 24576)
 
     def test_keyboard_alone(self):
         order = []
@@ -646,6 +731,7 @@ class PageTest(BrowserTest):
         self.assertEqual(self.focused_id(), "shift-table")
         self.keys(Keys.PAGE_DOWN)
         self.wait_for(lambda: self.script("return document.getElementById('table-area').scrollTop") > 0, "a scrolled table")
+        self.browser.save_screenshot(str(SCREENSHOTS / screenshot_name("web-keyboard.png")))
 
     # --- the loop's dialog --------------------------------------------
 
@@ -849,6 +935,12 @@ class PageTest(BrowserTest):
         if CHROMIUM:
             self.browser.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
                 "width": max(width, 1280), "height": max(height, 900), "deviceScaleFactor": zoom, "mobile": False})
+        else:
+            # A window that holds the frame; 1280 by 900 again after the test.
+            size = {"width": max(1280, width + 40), "height": max(900, height + 160)}
+            if {key: self.browser.get_window_size()[key] for key in size} != size:
+                self.browser.set_window_size(size["width"], size["height"])
+                self.addCleanup(self.browser.set_window_size, 1280, 900)
         self.browser.get(f"{self.server.origin}/frame.html?width={width}&height={height}")
         self.wait_for(lambda: self.script("const page = document.getElementById('page').contentWindow;"
                                           "return page.performance.getEntriesByName('tempolift-ready').length === 1"))
@@ -900,6 +992,10 @@ class PageTest(BrowserTest):
                 self.assertEqual(self.cut_or_outside(), [])
                 self.assertEqual(self.script("const page = document.documentElement; return page.scrollWidth - page.clientWidth"), 0,
                                  "the page scrolls sideways")
+                # From 280 pixels the usual table shows its four columns whole.
+                if base == "128" and width >= 280:
+                    self.assertEqual(self.script("const area = document.getElementById('table-area');"
+                                                 "return area.scrollWidth - area.clientWidth"), 0, "the table scrolls sideways")
                 # A table wider than its frame scrolls in it: by pointer and
                 # touch (a scroll bar) and by the keyboard (Right).
                 area = self.element("table-area")
@@ -911,13 +1007,181 @@ class PageTest(BrowserTest):
                 self.assertEqual(self.page_errors(), [])
 
     def test_whole_calculator_on_a_desktop_screen(self):
-        self.framed(1280, 800)
-        self.assertEqual(self.script("return document.documentElement.scrollHeight - innerHeight"), 0,
-                         "the page scrolls at 1280 by 800")
-        self.assertLessEqual(self.script("return document.getElementById('report').getBoundingClientRect().bottom"), 800)
-        self.picture_of_frame("web-desktop.png")
-        self.framed(360, 780, 2 if CHROMIUM else 1)
-        self.picture_of_frame("web-phone.png")
+        # All of it in view, the two panels of one height, and the larger
+        # the screen the more rows: 16 at least.
+        rows = {}
+        for width, height, picture in [(1280, 800, "web-desktop.png"), (1920, 1080, "web-wide.png")]:
+            with self.subTest(width=width):
+                self.framed(width, height)
+                self.assertEqual(self.script("return document.documentElement.scrollHeight - innerHeight"), 0,
+                                 f"the page scrolls at {width} by {height}")
+                self.assertLessEqual(self.script("return document.getElementById('report').getBoundingClientRect().bottom"),
+                                     height)
+                bottoms = self.script("return [...document.querySelectorAll('.panel')].map(panel => panel.getBoundingClientRect().bottom)")
+                self.assertAlmostEqual(bottoms[0], bottoms[1], delta=0.5)
+                # "Boucle…" and "Instruments" on the row of "Calculer Δ", as in the window.
+                tops = self.script("return ['calculate-delta', 'loop-open', 'show-instruments'].map(id => "
+                                   "document.getElementById(id).getBoundingClientRect().top)")
+                self.assertAlmostEqual(tops[0], tops[1], delta=0.5)
+                self.assertAlmostEqual(tops[0], tops[2], delta=0.5)
+                rows[width] = self.script("return rowsInView(document.getElementById('table-area'))")
+                self.picture_of_frame(picture)
+        self.assertGreaterEqual(rows[1280], 16)
+        self.assertGreater(rows[1920], rows[1280] + 8)
+        # A phone of 360 pixels at 200 % zoom: a frame of 180 CSS pixels.
+        for width, height, zoom, picture in [(360, 780, 2, "web-phone.png"), (280, 700, 1, "web-narrow.png"),
+                                             (180, 390, 2, "web-zoomed.png")]:
+            self.framed(width, height, zoom if CHROMIUM else 1)
+            self.picture_of_frame(picture)
+
+    def table_geometry(self):
+        """The headings' widths, the heights of the table's rows in the page
+        (its spacers aside), the last one's first cell, and how far its
+        bottom is below the view's, which ends above a sideways scroll bar."""
+        return self.script("""
+            const area = document.getElementById('table-area');
+            const bottom = area.getBoundingClientRect().top + area.clientTop + area.clientHeight;
+            const rows = [...document.querySelectorAll('#rows tr[aria-rowindex]')];
+            const last = rows[rows.length - 1];
+            return {headings: [...document.querySelectorAll('th')].map(cell => cell.getBoundingClientRect().width),
+                    heights: [...new Set(rows.map(row => Math.round(row.getBoundingClientRect().height * 10) / 10))],
+                    last: last.cells[0].textContent, below: last.getBoundingClientRect().bottom - bottom};""")
+
+    def headings_in_view(self):
+        """Whether each heading shows whole in the table's view while its
+        column shows there wider than it."""
+        return self.script("""
+            const area = document.getElementById('table-area');
+            const view = area.getBoundingClientRect();
+            const [left, right] = [view.left + area.clientLeft, view.left + area.clientLeft + area.clientWidth];
+            return [...document.querySelectorAll('th > span')].filter(heading => {
+              const column = heading.parentElement.getBoundingClientRect();
+              return Math.min(column.right, right) - Math.max(column.left, left) >= heading.getBoundingClientRect().width + 12;
+            }).map(heading => {
+              const box = heading.getBoundingClientRect();
+              return [heading.textContent, box.left >= left - 0.5 && box.right <= right + 0.5];
+            });""")
+
+    def test_tables_hold_still(self):
+        # Rows of one height, columns that keep their widths wherever the
+        # table is scrolled, End's last row whole above the sideways scroll
+        # bar, and each heading in view while its column is.
+        for width, height, bpm, span, rows in [(1280, 800, "128", "600", 1201), (1280, 800, "128", "12287", 24575),
+                                                (1280, 800, "1e300", "12", 25), (360, 780, "1e300", "600", 1201)]:
+            with self.subTest(width=width, bpm=bpm, span=span):
+                self.framed(width, height)
+                self.retype("span", span)
+                self.retype("bpm", bpm)
+                self.keys(Keys.ENTER)
+                self.wait_for(lambda: self.script("return document.getElementById('shift-table').getAttribute('aria-rowcount')")
+                              == str(rows + 1), "the table")
+                start = self.table_geometry()
+                self.assertEqual(start["heights"], [24])
+                self.assertEqual([shown for _, shown in self.headings_in_view()], [True] * len(self.headings_in_view()))
+                self.browser.find_element(By.CSS_SELECTOR, "#rows tr.base td").click()
+                self.keys(Keys.END)
+                self.wait_for(lambda: self.table_geometry()["last"] == f"+{(rows - 1) // 2}", "the last row")
+                end = self.table_geometry()
+                self.assertEqual((end["headings"], end["heights"]), (start["headings"], [24]))
+                self.assertLessEqual(end["below"], 0.5, "the last row under the scroll bar")
+                # Far to the right, the last column's heading is in view.
+                self.script("document.getElementById('table-area').scrollLeft = 1e9")
+                self.wait_for(lambda: self.headings_in_view() and self.headings_in_view()[-1][0] == "BPM", "the BPM column")
+                self.assertEqual([shown for _, shown in self.headings_in_view()], [True] * len(self.headings_in_view()))
+                self.assertEqual(self.table_geometry()["headings"], start["headings"])
+        # A narrower table after them has narrower columns: the usual one shows whole.
+        self.retype("span", "12")
+        self.retype("bpm", "128")
+        self.keys(Keys.ENTER)
+        self.wait_for(lambda: self.shown_table() == native_table("128", "12"), "the usual table")
+        self.assertEqual(self.script("const area = document.getElementById('table-area');"
+                                     "return area.scrollWidth - area.clientWidth"), 0, "the table scrolls sideways")
+
+    def test_banner_is_text_that_scales(self):
+        # Text, read as the page's heading, of the page's sizes at every
+        # width and zoom (in Chromium at the zoom's pixel ratio), a 360-pixel
+        # phone at 200 % zoom (180 CSS pixels) included.
+        for width, height, zoom in [(280, 700, 1), (360, 780, 2), (180, 390, 2), (1280, 800, 1)]:
+            with self.subTest(width=width, zoom=zoom):
+                self.framed(width, height, zoom if CHROMIUM else 1)
+                banner = self.script("""
+                    const banner = document.querySelector('h1.banner');
+                    const size = element => [parseFloat(getComputedStyle(element).fontSize), element.getBoundingClientRect().height];
+                    return {pictures: banner.querySelectorAll('img, svg, canvas').length,
+                            name: size(banner.querySelector('.banner-name')), tagline: size(banner.querySelector('.banner-tagline'))};""")
+                self.assertEqual(banner["pictures"], 0)
+                self.assertGreaterEqual(min(banner["name"]), 24)
+                self.assertGreaterEqual(min(banner["tagline"]), 13)
+
+    def test_notes_take_no_room(self):
+        # A note (a new version, a failure) stands over the banner, in room
+        # kept for it: nothing else moves when it shows.
+        for width, height in [(280, 700), (360, 780), (1280, 800)]:
+            with self.subTest(width=width):
+                self.framed(width, height)
+                place = "return [...document.querySelectorAll('.panel')].map(panel => panel.getBoundingClientRect().top)"
+                before = self.script(place)
+                self.script("document.getElementById('update').hidden = false")
+                self.assertEqual(self.script(place), before)
+                self.assertTrue(self.element("reload").is_displayed())
+                self.assertFalse(self.browser.find_element(By.CLASS_NAME, "banner").is_displayed())
+                self.assertEqual(self.cut_or_outside(), [])
+                if width == 360:
+                    self.picture_of_frame("web-update.png")
+
+    def test_maskable_icon(self):
+        # A phone cuts it to its own shape: it fills its square, and all
+        # it shows stands inside the middle circle of 80 % of its width.
+        icon = self.browser.execute_async_script(IMAGE_PIXELS + """
+            const done = arguments[0];
+            fetch('manifest.webmanifest').then(response => response.json()).then(manifest => {
+              const [icon] = manifest.icons.filter(icon => icon.purpose === 'maskable');
+              return imagePixels(icon.src).then(({width, height, pixels}) => {
+                const colour = at => `rgb(${pixels[at]}, ${pixels[at + 1]}, ${pixels[at + 2]})`;
+                let transparent = 0, outsideDrawn = 0, insideDrawn = 0;
+                for (let y = 0; y < 512; ++y) {
+                  for (let x = 0; x < 512; ++x) {
+                    const at = (y * 512 + x) * 4;
+                    transparent += pixels[at + 3] !== 255;
+                    const drawn = colour(at) !== colour(0);
+                    const inside = Math.hypot(x + 0.5 - 256, y + 0.5 - 256) <= 0.4 * 512;
+                    outsideDrawn += drawn && !inside;
+                    insideDrawn += drawn && inside;
+                  }
+                }
+                done({sizes: icon.sizes, width, height, transparent, outsideDrawn, insideDrawn, background: colour(0)});
+              });
+            }).catch(error => done({failed: String(error)}));""")
+        self.assertEqual((icon.get("sizes"), icon.get("width"), icon.get("height")), ("512x512", 512, 512), icon)
+        self.assertEqual((icon["transparent"], icon["outsideDrawn"]), (0, 0))
+        self.assertGreater(icon["insideDrawn"], 20000)
+        self.assertEqual(icon["background"], colour("field"))
+
+    def axe_violations(self):
+        """What axe-core finds against WCAG 2.2 A and AA in the current frame:
+        each rule broken and where."""
+        self.script(AXE.read_text())
+        return self.browser.execute_async_script("""
+            const done = arguments[0];
+            axe.run(document, {runOnly: {type: 'tag', values: ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa', 'wcag22aa']}})
+              .then(result => done(result.violations.map(rule => [rule.id, rule.nodes.map(node => node.target.join(' '))])),
+                    error => done([['axe-core failed', String(error)]]));""")
+
+    def test_axe_core_finds_nothing(self):
+        # The page as it starts, with a message box open, at a phone's
+        # width, and with each note showing.
+        self.assertEqual(self.axe_violations(), [])
+        self.retype("bpm", "x")
+        self.keys(Keys.ENTER)
+        self.wait_for(lambda: self.dialog() is not None, "the dialog")
+        self.assertEqual(self.axe_violations(), [])
+        self.close_dialog()
+        self.framed(360, 780)
+        self.assertEqual(self.axe_violations(), [])
+        self.script("document.getElementById('update').hidden = false")
+        self.assertEqual(self.axe_violations(), [])
+        self.script("document.getElementById('update').hidden = true; showStopped(unreachable('tempolift_core.wasm'))")
+        self.assertEqual(self.axe_violations(), [])
 
     def picture_of_frame(self, name):
         """The frame's picture; WebKit's pictures of a frame alone leave out
@@ -1019,6 +1283,13 @@ class SiteCopiesTest(BrowserTest):
         self.addCleanup(server.stop)
         return root, server
 
+    def picture_of_page(self, name):
+        # WebKit may not have painted a page it has just built: two frames
+        # later it has.
+        self.browser.execute_async_script(
+            "requestAnimationFrame(() => requestAnimationFrame(() => arguments[0]()))")
+        self.browser.save_screenshot(str(SCREENSHOTS / screenshot_name(name)))
+
     def open(self, url, controlled=True):
         """url, once the page works (and its worker controls it)."""
         self.browser.get(url)
@@ -1035,6 +1306,88 @@ class SiteCopiesTest(BrowserTest):
 
     def stores(self):
         return self.browser.execute_async_script("caches.keys().then(arguments[0])")
+
+    def stopped(self):
+        """The line that says why the page cannot calculate, or None."""
+        return self.script("const note = document.getElementById('stopped');"
+                           "return note.hidden ? null : document.getElementById('stopped-cause').textContent")
+
+    def panels_top(self):
+        return self.script("return document.querySelector('.panel').getBoundingClientRect().top")
+
+    def test_scripts_that_do_not_come(self):
+        # Each of the page's scripts missing: a French line, its Recharger
+        # button, no uncaught error; once the file is back, the button
+        # brings the working page.
+        for name in ["page.js", "core.js", "tempolift_core.js"]:
+            with self.subTest(script=name):
+                root, server = self.serve("site")
+                server.server.missing.add(name)
+                self.browser.get(server.url + "site/")
+                self.wait_for(lambda: self.stopped() is not None, "the line")
+                line = f"(le calcul n’a pas pu démarrer : le fichier {name} est injoignable)"
+                self.assertEqual(self.stopped(), line)
+                if name != "page.js":  # page.js tells it in the report too
+                    self.assertEqual(self.report(), line)
+                self.assertEqual(self.page_errors(), [])
+                server.server.missing.clear()
+                self.element("stopped-reload").click()
+                self.wait_for(lambda: self.script(READY), "the page working")
+                self.assertIsNone(self.stopped())
+                self.assertEqual(self.page_errors(), [])
+
+    def test_damaged_core_is_fetched_again(self):
+        # A server that sends junk for the core: the page says so, and the
+        # worker keeps nothing of it; once the server is mended, Recharger,
+        # and then a visit without a network, have the working page.
+        root, server = self.serve("site")
+        server.server.damaged.add("tempolift_core.wasm")
+        url = server.url + "site/"
+        self.browser.get(url)
+        self.wait_for(lambda: self.stopped() is not None, "the line")
+        line = "(le calcul n’a pas pu démarrer : le fichier tempolift_core.wasm est illisible)"
+        self.assertEqual(self.stopped(), line)
+        self.assertEqual(self.report().split("\n")[0], line)
+        self.picture_of_page("web-damaged-core.png")
+        # The worker's install has fetched the core itself (once more past
+        # the browser's copy), found it damaged, and failed.
+        self.wait_for(lambda: [answer for answer in server.server.answers if answer[0] == "tempolift_core.wasm"][2:]
+                      and self.browser.execute_async_script(
+                          "navigator.serviceWorker.getRegistration().then(found => arguments[0](!found || !found.installing))"),
+                      "the worker's install")
+        self.assertEqual(self.stores(), [])
+        self.assertIsNone(self.script("return navigator.serviceWorker.controller"))
+        server.server.damaged.clear()
+        self.element("stopped-reload").click()
+        self.wait_for(lambda: self.script(READY), "the working page")
+        self.assertIsNone(self.stopped())
+        self.assertEqual(self.report(), native_report("128", "170"))
+        self.wait_for(lambda: self.script("return navigator.serviceWorker.controller !== null"), "the worker")
+        stored = self.browser.execute_async_script("""
+            const done = arguments[0];
+            caches.keys().then(names => caches.open(names[0]))
+              .then(store => store.match('tempolift_core.wasm', {ignoreSearch: true}))
+              .then(response => response.arrayBuffer()).then(bytes => crypto.subtle.digest('SHA-256', bytes))
+              .then(digest => done([...new Uint8Array(digest)].map(byte => byte.toString(16).padStart(2, '0')).join('')),
+                    error => done(String(error)));""")
+        self.assertEqual(stored, hashlib.sha256((SITE / "tempolift_core.wasm").read_bytes()).hexdigest())
+        server.stop()
+        self.open(url, controlled=False)
+        self.assertIsNone(self.stopped())
+
+    @unittest.skipIf(ENGINE == "webkit", "WebKitGTK's driver runs a session with no disk cache, which its worker's "
+                     "process alone could share: the worker cannot take the page's copies there")
+    def test_first_visit_fetches_each_file_once(self):
+        # The worker stores what the page has fetched: no file comes twice
+        # (a copy asked for again and still current comes back as 304).
+        root, server = self.serve("site")
+        self.open(server.url + "site/")
+        files = len(json.loads(re.search(r"const FILES = (\[[^\]]*\])", (SITE / "service-worker.js").read_text()).group(1)))
+        self.wait_for(lambda: self.browser.execute_async_script(
+            "caches.keys().then(names => caches.open(names[0])).then(store => store.keys())"
+            ".then(kept => arguments[0](kept.length))") == files, "every file stored")
+        sent = [name for name, status in server.server.answers if status == 200]
+        self.assertEqual(sorted({name for name in sent if sent.count(name) > 1}), [], server.server.answers)
 
     def test_reload_without_server(self):
         root, server = self.serve("site")
@@ -1060,6 +1413,7 @@ class SiteCopiesTest(BrowserTest):
                         os.utime(file, (month_ago, month_ago))
                 url = server.url + "site/"
                 self.open(url)
+                top = self.panels_top()
                 rebuild(root / "site")
                 # The next load has the new build, or says that it is ready.
                 self.browser.refresh()
@@ -1067,6 +1421,8 @@ class SiteCopiesTest(BrowserTest):
                 self.wait_for(lambda: self.built_anew() or self.script("const note = document.getElementById('update');"
                                                                        "return note !== null && !note.hidden"),
                               "the new build or word of it")
+                # The word of it takes no room from the page.
+                self.assertEqual(self.panels_top(), top)
                 self.browser.refresh()
                 self.wait_for(lambda: self.script(READY), "the page")
                 self.assertTrue(self.built_anew(), "the old build is still served")
@@ -1127,6 +1483,7 @@ class SlowStartTest(BrowserTest):
         # Already the red row in the middle of the view, as the window shows it.
         place = self.base_row_place()
         self.assertLessEqual(abs(place["above"] - place["below"]), 1, place)
+        self.browser.save_screenshot(str(SCREENSHOTS / screenshot_name("web-slow.png")))
         top = self.script("return document.getElementById('table-area').scrollTop")
         # Typing alone computes nothing, then or when the core arrives.
         self.keys("174")
@@ -1173,8 +1530,9 @@ class SlowStartTest(BrowserTest):
         self.wait_for(lambda: self.script(READY), "the page working")
         self.assertEqual(self.shown_table(), native_table("128", "12"))
         self.assertEqual(self.script("return dialogsOpened"), 0)
-        # The table the build wrote is the page's own again: the copy takes it.
-        self.script("navigator.clipboard.writeText = text => { window.copied = text; return Promise.resolve(); }")
+        # The table the build wrote is the page's own again: the copy takes
+        # it (read from the copy's event once the page has filled it in).
+        self.script("window.addEventListener('copy', event => { window.copied = event.clipboardData.getData('text/plain'); })")
         self.element("copy").click()
         self.close_dialog()
         self.assertEqual(self.script("return window.copied"), native_table("128", "12"))
@@ -1192,8 +1550,9 @@ class SlowStartTest(BrowserTest):
         self.open_slowly()
         self.server.release("tempolift_core.wasm")
         self.wait_for(lambda: self.script(READY), "the core")
-        # As the browser refuses when the page may not write the clipboard.
-        self.script("navigator.clipboard.writeText = () => "
+        # As the browser refuses when the page may not write the clipboard:
+        # the copy command in vain, then the clipboard's API rejected.
+        self.script("document.execCommand = () => false; navigator.clipboard.write = () => "
                     "Promise.reject(new DOMException('Write permission denied.', 'NotAllowedError'))")
         self.element("copy").click()
         self.wait_for(lambda: self.dialog() is not None, "the dialog")

@@ -8,6 +8,7 @@ Every answer is a well-formed HTTP answer or the connection's end, and
 nothing but the start line is ever written: no traceback.
 """
 import gzip
+import hashlib
 import http.client
 import os
 import pathlib
@@ -113,7 +114,7 @@ class ServeTest(unittest.TestCase):
 
     def test_compression_as_hosts_send(self):
         for name, content_type in [("index.html", "text/html"), ("page.js", "text/javascript"),
-                                   ("style.css", "text/css"), ("tempolift_core.wasm", "application/wasm"),
+                                   ("tempolift_core.js", "text/javascript"), ("tempolift_core.wasm", "application/wasm"),
                                    ("manifest.webmanifest", "application/manifest+json")]:
             with self.subTest(name=name):
                 whole = (SITE / name).read_bytes()
@@ -132,6 +133,54 @@ class ServeTest(unittest.TestCase):
         response, body = self.get("/icon.png", {"Accept-Encoding": "gzip"})
         self.assertIsNone(response.getheader("Content-Encoding"))
         self.assertEqual(body, (SITE / "icon.png").read_bytes())
+
+    def test_gzip_only_where_the_client_takes_it(self):
+        # Accept-Encoding as RFC 9110 reads it: a weight of 0 refuses.
+        for accepted, gzipped in [("gzip", True), ("GZIP", True), ("x-gzip", True), ("*", True),
+                                  ("deflate, gzip;q=0.5", True), ("br;q=1, gzip;q=0.001", True),
+                                  ("gzip;q=0", False), ("gzip; q=0.0", False), ("gzip;q=0, *", False),
+                                  ("*;q=0", False), ("identity", False), ("gzip;q=x", False), ("", False)]:
+            with self.subTest(accepted=accepted):
+                response, body = self.get("/page.js", {"Accept-Encoding": accepted})
+                self.assertEqual(response.getheader("Content-Encoding"), "gzip" if gzipped else None)
+                self.assertEqual(gzip.decompress(body) if gzipped else body, (SITE / "page.js").read_bytes())
+
+    def test_conditional_requests(self):
+        # Compressed or not, a copy the client holds is answered 304 with no
+        # body, by its tag first (If-None-Match), else by its time.
+        for name, accepted in [("index.html", "gzip"), ("index.html", ""), ("icon.png", "gzip")]:
+            with self.subTest(name=name, accepted=accepted):
+                first, _ = self.get("/" + name, {"Accept-Encoding": accepted})
+                tag, modified = first.getheader("ETag"), first.getheader("Last-Modified")
+                self.assertRegex(tag, r'^"[0-9a-f]{64}(-gzip)?"$')
+                for conditions, status in [({"If-None-Match": tag}, 304), ({"If-None-Match": f'"x", W/{tag}'}, 304),
+                                           ({"If-None-Match": "*"}, 304), ({"If-Modified-Since": modified}, 304),
+                                           ({"If-None-Match": '"x"', "If-Modified-Since": modified}, 200),
+                                           ({"If-Modified-Since": "Thu, 01 Jan 1970 00:00:00 GMT"}, 200),
+                                           ({"If-Modified-Since": "not a date"}, 200)]:
+                    response, body = self.get("/" + name, {"Accept-Encoding": accepted, **conditions})
+                    self.assertEqual(response.status, status, conditions)
+                    self.assertEqual(response.getheader("ETag"), tag)
+                    self.assertEqual(body == b"", status == 304)
+        # Answers of HTTP/1.1, whose tags browsers take, each on a connection of its own.
+        self.assertEqual((first.version, first.getheader("Connection")), (11, "close"))
+        # The compressed text is a representation of its own, with a tag of its own.
+        plain, _ = self.get("/index.html")
+        packed, _ = self.get("/index.html", {"Accept-Encoding": "gzip"})
+        self.assertNotEqual(plain.getheader("ETag"), packed.getheader("ETag"))
+        response, _ = self.get("/index.html", {"Accept-Encoding": "gzip", "If-None-Match": plain.getheader("ETag")})
+        self.assertEqual(response.status, 200)
+
+    def test_cache_control_as_static_hosts_send_it(self):
+        # Kept a year when the address names the file's version (the first
+        # 16 digits of its SHA-256), asked for again otherwise.
+        version = hashlib.sha256((SITE / "core.js").read_bytes()).hexdigest()[:16]
+        for path, cache in [("/core.js?v=" + version, "public, max-age=31536000, immutable"), ("/core.js", "no-cache"),
+                            ("/core.js?v=0123456789abcdef", "no-cache"), ("/", "no-cache"), ("/index.html", "no-cache"),
+                            ("/service-worker.js", "no-cache")]:
+            with self.subTest(path=path):
+                response, _ = self.get(path, {"Accept-Encoding": "gzip"})
+                self.assertEqual((response.status, response.getheader("Cache-Control")), (200, cache))
 
 
 class ArgumentsTest(unittest.TestCase):
