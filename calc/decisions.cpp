@@ -7,6 +7,7 @@
 
 #include "calc_error.hpp"
 #include "comparison_text.hpp"
+#include "instrument_text.hpp"
 #include "formats.hpp"
 #include "number_reader.hpp"
 #include "semitones.hpp"
@@ -108,23 +109,58 @@ TableRefill refill_table(std::string_view bpm_text, std::string_view span_text)
     return refill;
 }
 
+namespace {
+
+// The comparison's two tempos as typed: an empty start field (white space
+// alone) stands for the table's tempo as typed in "Base BPM", and an exact
+// start tempo that the front end put in the field for the field's text.
+struct TypedTempos {
+    std::optional<double> start;
+    std::optional<double> target;
+
+    // The first field at fault, none when both tempos can be used.
+    Field at_fault() const { return !start ? Field::start : !target ? Field::target : Field::none; }
+};
+
+TypedTempos typed_tempos(std::string_view start_text, std::string_view target_text, std::string_view table_bpm_text,
+                         std::optional<double> start_tempo)
+{
+    return {start_tempo ? start_tempo
+                        : positive_tempo(trimmed_field_text(start_text).empty() ? table_bpm_text : start_text),
+            positive_tempo(target_text)};
+}
+
+}  // namespace
+
 TempoComparison compare_tempos(std::string_view start_text, std::string_view target_text,
                                std::string_view table_bpm_text, std::optional<double> start_tempo)
 {
-    const auto start =
-        start_tempo ? start_tempo
-                    : positive_tempo(trimmed_field_text(start_text).empty() ? table_bpm_text : start_text);
-    const auto target = positive_tempo(target_text);
-    if (!start || !target) {
-        return {ComparisonOutcome::invalid, {}, message_name("invalid_pair"), start ? Field::target : Field::start};
+    const TypedTempos typed = typed_tempos(start_text, target_text, table_bpm_text, start_tempo);
+    if (typed.at_fault() != Field::none) {
+        return {ComparisonOutcome::invalid, {}, message_name("invalid_pair"), typed.at_fault()};
     }
     DeltaDetails details{};
     try {
-        details = delta_details(*start, *target);
+        details = delta_details(*typed.start, *typed.target);
     } catch (const CalcError&) {
         return {ComparisonOutcome::out_of_range};
     }
-    return {ComparisonOutcome::done, window_comparison_text(*start, *target, details)};
+    return {ComparisonOutcome::done, window_comparison_text(*typed.start, *typed.target, details)};
+}
+
+InstrumentComparison compare_on_instruments(std::string_view start_text, std::string_view target_text,
+                                            std::string_view table_bpm_text, std::optional<double> start_tempo)
+{
+    const TypedTempos typed = typed_tempos(start_text, target_text, table_bpm_text, start_tempo);
+    if (typed.at_fault() != Field::none) {
+        return {ComparisonOutcome::invalid, {}, {}, message_name("invalid_pair"), typed.at_fault()};
+    }
+    try {
+        return {ComparisonOutcome::done, instruments_heading(*typed.start, *typed.target),
+                instrument_table_text(*typed.start, *typed.target)};
+    } catch (const CalcError&) {
+        return {ComparisonOutcome::out_of_range};
+    }
 }
 
 LoopStart loop_start(const LoopFields& typed)

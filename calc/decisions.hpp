@@ -93,6 +93,25 @@ struct LoopStart {
 // becomes the comparison's start tempo.
 LoopStart loop_start(const LoopFields& typed);
 
+// "Instruments…": every instrument's setting for the comparison of the
+// typed start and target tempos, read as compare_tempos reads them (from
+// start_tempo, when the front end gives one, as it does there). The
+// report is not made (the panel's stays as it is); outcome, message and
+// at_fault are compare_tempos's.
+struct InstrumentComparison {
+    ComparisonOutcome outcome;
+    std::string heading{};  // what the view says above its rows
+    std::string table{};    // the instruments' table as the clipboard takes it (calc/instrument_text)
+    std::string_view message{};
+    Field at_fault = Field::none;
+
+    bool shows_instruments() const { return outcome == ComparisonOutcome::done; }
+};
+
+InstrumentComparison compare_on_instruments(std::string_view start_text, std::string_view target_text,
+                                            std::string_view table_bpm_text,
+                                            std::optional<double> start_tempo = std::nullopt);
+
 // --- The span field's arrows ---------------------------------------------------
 
 // The arrows step by 1 between these; typed values are not held to them (0,

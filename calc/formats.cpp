@@ -70,6 +70,16 @@ void append_fixed(std::string& text, double value, int decimals, bool plus_sign)
     text.append(begin, end);
 }
 
+template <typename Value, typename... Options>
+std::string text_of(void (*append)(std::string&, Value, Options...), Value value, Options... options)
+{
+    std::string text;
+    append(text, value, options...);
+    return text;
+}
+
+}  // namespace
+
 void append_signed_int(std::string& text, std::int64_t value)
 {
     std::array<char, 24> digits;
@@ -80,15 +90,10 @@ void append_signed_int(std::string& text, std::int64_t value)
     text.append(digits.data(), result.ptr);
 }
 
-template <typename Value, typename... Options>
-std::string text_of(void (*append)(std::string&, Value, Options...), Value value, Options... options)
+void append_signed_fixed(std::string& text, double value, int decimals)
 {
-    std::string text;
-    append(text, value, options...);
-    return text;
+    append_fixed(text, value, decimals, true);
 }
-
-}  // namespace
 
 std::string fmt_fixed(double value, int decimals)
 {
@@ -104,6 +109,22 @@ std::string fmt_signed_int(std::int64_t value)
 {
     return text_of(append_signed_int, value);
 }
+
+void append_signed_hex(std::string& text, std::int64_t value)
+{
+    // The magnitude unsigned, which the most negative value has too.
+    const std::uint64_t magnitude = value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+    std::array<char, 16> digits;
+    const auto result = std::to_chars(digits.data(), digits.data() + digits.size(), magnitude, 16);
+    text += value < 0 ? '-' : '+';
+    if (result.ptr - digits.data() < 2) {
+        text += '0';
+    }
+    for (const char* digit = digits.data(); digit != result.ptr; ++digit) {
+        text += static_cast<char>(*digit >= 'a' ? *digit - 'a' + 'A' : *digit);
+    }
+}
+
 
 void append_n(std::string& text, std::int64_t n)
 {

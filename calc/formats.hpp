@@ -31,9 +31,16 @@ std::string fmt_pct(double pct);
 // A tempo with two decimals, or as a whole number when both decimals are zero.
 std::string fmt_bpm(double bpm);
 
-// fmt_n, fmt_ratio, fmt_pct and fmt_bpm's texts appended to text: a table of
-// thousands of rows is written without a string of its own for each number.
+// fmt_n, fmt_ratio, fmt_pct, fmt_bpm, fmt_signed_int and fmt_signed_fixed's
+// texts appended to text: a table of thousands of rows is written without a
+// string of its own for each number.
 void append_n(std::string& text, std::int64_t n);
+void append_signed_int(std::string& text, std::int64_t value);
+void append_signed_fixed(std::string& text, double value, int decimals);
+
+// An integer's sign as fmt_signed_int writes it, then its magnitude in at
+// least two upper-case hexadecimal digits ("+0B", "-10", "+00"), appended.
+void append_signed_hex(std::string& text, std::int64_t value);
 void append_ratio(std::string& text, double ratio);
 void append_pct(std::string& text, double pct);
 void append_bpm(std::string& text, double bpm);

@@ -12,7 +12,9 @@ struct NamedText {
 };
 
 // Every text the window and the page show of their own, in French (the
-// reports are calc/table_text and calc/comparison_text). A & marks the letter
+// reports are calc/table_text, calc/comparison_text and
+// calc/instrument_text, whose table of instruments takes its words from
+// here). A & marks the letter
 // of an access key, which the window underlines while Alt is held ("&&" is a
 // & itself); the page has no access keys and shows its texts without the
 // mark. %1 and %2 stand for what the front end puts in. The window looks a
@@ -41,6 +43,29 @@ inline constexpr NamedText texts[] = {
     {"calculate_comparison", "Ca&lculer Δ"},
     {"report_name", "Résultat"},
 
+    // The instruments' settings for the comparison: the button that shows
+    // them, the view's title, table and headings, and the words of its rows
+    // (the command line's table of instruments has these too).
+    {"show_instruments", "I&nstruments"},
+    {"instruments_title", "Réglages par instrument"},
+    {"instruments_heading", "De %1 à %2 BPM, le réglage le plus proche sur chaque instrument :"},
+    {"instrument_table_name", "Instruments"},
+    {"instrument_heading", "Instrument"},
+    {"transpose_range_heading", "Plage du transpose"},
+    {"fine_step_heading", "Pas du fine"},
+    {"fine_range_heading", "Plage du fine"},
+    {"transpose_heading", "Transpose"},
+    {"fine_heading", "Fine"},
+    {"obtained_bpm_heading", "BPM obtenu"},
+    {"bpm_off_heading", "Écart BPM"},
+    {"cents_off_heading", "Écart cents"},
+    {"note_heading", "Remarque"},
+    {"transpose_by_note", "note jouée"},
+    {"transpose_any", "sans limite"},
+    {"transpose_held", "Transpose au bout de sa plage, le fine fait le reste."},
+    {"out_of_reach", "Hors de portée : le réglage le plus proche."},
+    {"no_note", "aucune"},  // what screen readers hear of an empty remark
+    {"close", "&Fermer"},
     // Both front ends: the loop's dialog, whose tempo becomes the start tempo.
     {"loop_button", "B&oucle…"},
     {"loop_title", "Tempo d’une boucle"},

@@ -15,6 +15,7 @@ namespace tempolift {
 namespace {
 
 constexpr std::string_view kDelta = "--delta";
+constexpr std::string_view kInstruments = "--instruments";
 constexpr std::string_view kTable = "--table";
 constexpr std::string_view kLoop = "--loop";
 
@@ -44,6 +45,18 @@ auto attempt(MakeValue make_value) -> std::optional<decltype(make_value())>
     } catch (const CalcError&) {
         return std::nullopt;
     }
+}
+
+// The table of instruments, asked for by the first argument followed by the
+// two tempos. No argument list that starts so is read by the rules as a
+// report (its first argument is no number), so this adds an answer and
+// changes none.
+std::optional<Report> instruments_report(std::span<const std::string_view> args)
+{
+    if (args.size() != 3 || args[0] != kInstruments) {
+        return std::nullopt;
+    }
+    return attempt([&] { return whole_text(run_cli_instruments(parse_decimal(args[1]), parse_decimal(args[2]))); });
 }
 
 // The table of the base tempo args[0], over the span args[1] when it is
@@ -129,6 +142,9 @@ Outcome dispatch(std::span<const std::string_view> args, const std::function<boo
     }
     if (auto loop = loop_outcome(args)) {
         return std::move(*loop);
+    }
+    if (auto report = instruments_report(args)) {
+        return {false, std::move(*report), {}};
     }
     if (auto table = table_option(args)) {
         return {false, std::move(*table), {}};

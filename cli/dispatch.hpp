@@ -19,11 +19,12 @@ struct Outcome {
 
 // Answers an argument list that is exactly "--help", "-h" or "--version" with
 // its text; one whose first argument is "--loop" with the loop's tempo or the
-// comparison from it, or with the failure; and one whose first argument is
-// "--table" with the table of the arguments after it, read as rule 1 reads a
-// table's, whatever the display. Otherwise, or when that table cannot be read
-// or computed, applies the three
-// rules in order: text reports without a window, the comparison whenever an
+// comparison from it, or with the failure; one whose first argument is
+// "--instruments" followed by two tempos with the table of instruments; and
+// one whose first argument is "--table" with the table of the arguments
+// after it, read as rule 1 reads a table's, whatever the display.
+// Otherwise, or when those tempos cannot be compared or that table cannot be
+// read or computed, applies the three rules in order: text reports without a window, the comparison whenever an
 // argument is "--delta", then usage text or window.
 // A rule whose argument cannot be read or whose calculation fails passes to the
 // next one. toolkit_available is asked at most once, and only when the outcome

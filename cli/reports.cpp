@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "calc/comparison_text.hpp"
+#include "calc/instrument_text.hpp"
 #include "calc/formats.hpp"
 #include "calc/loop_tempo.hpp"
 #include "calc/semitones.hpp"
@@ -51,6 +52,11 @@ Report run_cli_table(double base_bpm, std::int64_t span)
 std::string run_cli_delta(double bpm_base, double bpm_target)
 {
     return terminal_comparison_text(bpm_base, bpm_target, delta_details(bpm_base, bpm_target));
+}
+
+std::string run_cli_instruments(double bpm_base, double bpm_target)
+{
+    return instrument_table_text(bpm_base, bpm_target) + '\n';
 }
 
 std::string run_cli_loop(double loop_tempo)
@@ -109,6 +115,7 @@ std::string help_text()
            "Un demi-ton multiplie la vitesse, et avec elle le tempo, par 2^(1/12).\n"
            "\n"
            + calls + std::string(loop_call) +
+           "Instruments: tempolift --instruments <BPM_base> <BPM_cible>\n"
            "\n"
            "Avec un affichage, tempolift ouvre sa fenêtre ; sans affichage, il écrit à la\n"
            "place la table des décalages de −portée à +portée demi-tons (12 par défaut) en\n"
@@ -124,6 +131,11 @@ std::string help_text()
            "d’un autre nombre de temps (4m3 : 4 mesures de 3 temps) ; avec un BPM cible,\n"
            "il écrit la comparaison de ce tempo au BPM cible.\n"
            "\n"
+           "--instruments, en premier argument, écrit toujours en texte tabulé le réglage\n"
+           "le plus proche de la cible sur chaque instrument de sa liste (programmes,\n"
+           "appareils, formats de trackers) : transpose et fine dans leurs plages, le\n"
+           "tempo obtenu et son écart à la cible, en BPM et en cents.\n"
+           "\n"
            "Exemples :\n"
            "$ tempolift 128 1\n"
            + report_text(run_cli_table(128.0, 1)) +
@@ -138,7 +150,9 @@ std::string help_text()
            "  --table      écrit la table en texte, même avec un affichage (en premier)\n"
            "  -h, --help   affiche cette aide\n"
            "  --version    affiche la version\n"
-           "  --loop       le tempo d’une boucle, en premier argument\n";
+           "  --loop       le tempo d’une boucle, en premier argument\n"
+           "  --instruments <BPM_base> <BPM_cible>\n"
+           "               affiche le réglage de chaque instrument\n";
 }
 
 std::string version_text()

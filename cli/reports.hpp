@@ -16,7 +16,7 @@ using TextSink = std::function<bool(std::string_view)>;
 // untouched; what writing it still computes cannot fail.
 using Report = std::function<void(const TextSink&)>;
 
-// The command line's two text reports.
+// The command line's text reports.
 
 // Tab-separated shift table: a header line, then one line per row. Whether
 // its last row overflows is settled at once; the rows are computed and
@@ -27,6 +27,9 @@ Report run_cli_table(double base_bpm, std::int64_t span);
 // The eleven-line comparison of two tempos.
 std::string run_cli_delta(double bpm_base, double bpm_target);
 
+// Tab-separated table of instruments: a header line, then one line for each
+// instrument with its setting for the comparison of base with target.
+std::string run_cli_instruments(double bpm_base, double bpm_target);
 // A loop's tempo alone, on a line of its own.
 std::string run_cli_loop(double loop_tempo);
 

@@ -90,7 +90,7 @@ QVBoxLayout* lay_out_panel(QWidget* panel, std::initializer_list<LabelledField> 
         order_for_screen_readers({label, labelled.field});
     }
     for (QPushButton* button : buttons) {
-        controls->addSpacing(button == *buttons.begin() ? 18 : 8);
+        controls->addSpacing(button == *buttons.begin() ? 18 : 6);
         controls->addWidget(button);
         order_for_screen_readers({button});
     }

@@ -41,7 +41,7 @@ struct LabelledField {
 
 // Lays a panel out as both are: the row of controls at the top (each field
 // after its label, 8 pixels between them, then the buttons, the first 18
-// pixels on and the others 8 after it, and the width left over after them),
+// pixels on and the others 6 after it, and the width left over after them),
 // 10 pixels, then what the panel adds below to the layout returned. Inside
 // the frame's margins. Screen readers walk the row in the order the eye reads
 // it (order_for_screen_readers).

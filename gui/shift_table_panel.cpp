@@ -100,22 +100,7 @@ void ShiftTablePanel::copy_table()
 
 void ShiftTablePanel::show_whole_row(int row)
 {
-    if (row < 0 || row >= table_model_->rowCount()) {
-        return;
-    }
-    // Each value after its heading, a long one cut into lines that fit.
-    const QFontMetrics metrics = fontMetrics();
-    const int room = 40 * metrics.horizontalAdvance(QLatin1Char('0'));
-    QStringList lines;
-    for (int column = 0; column < table_model_->columnCount(); ++column) {
-        const QString heading = table_model_->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
-        const QString value = table_model_->index(row, column).data().toString();
-        lines.append(QString::fromUtf8(text_named("whole_row_value"))
-                         .arg(heading, ShiftTableView::wrapped_value(value, metrics, room)));
-    }
-    const QString shift = table_model_->index(row, 0).data().toString();
-    show_message(window(), QMessageBox::Information, QString::fromUtf8(text_named("whole_row_title")).arg(shift),
-                 lines.join(QLatin1Char('\n')));
+    show_row_whole(window(), *table_model_, row);
 }
 
 void ShiftTablePanel::copy_selected_rows()

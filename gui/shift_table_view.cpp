@@ -19,15 +19,15 @@
 
 #include "accessible_shift_table.hpp"
 #include "calc/texts.hpp"
+#include "message_box.hpp"
 #include "palette.hpp"
 #include "window_style.hpp"
 
 namespace tempolift {
 namespace {
 
-// The columns' natural widths; the table's width is shared in their proportions.
-constexpr std::array<int, 4> column_widths = {80, 130, 120, 140};
-constexpr int natural_width = std::accumulate(column_widths.begin(), column_widths.end(), 0);
+// The shift table's columns' natural widths; the table's width is shared in their proportions.
+constexpr std::array<int, 4> shift_column_widths = {80, 130, 120, 140};
 
 // Cells drawn without the style's mark on the current cell: the table
 // selects rows, and the keyboard's row has an outline of its own, drawn
@@ -113,7 +113,7 @@ bool moves_the_keyboards_row(int key)
 
 }  // namespace
 
-ShiftTableView::ShiftTableView(QWidget* parent) : QTableView(parent)
+ShiftTableView::ShiftTableView(QWidget* parent) : QTableView(parent), natural_widths_(shift_column_widths.begin(), shift_column_widths.end())
 {
     QAccessible::installFactory(accessible_shift_table);  // Qt keeps one copy of a factory
     setPalette(palette::body_palette(palette()));
@@ -150,15 +150,30 @@ void ShiftTableView::setModel(QAbstractItemModel* model)
     share_width();
 }
 
+void ShiftTableView::set_shape(const QList<int>& natural_widths, int rows_in_sight)
+{
+    natural_widths_ = natural_widths;
+    rows_in_sight_ = rows_in_sight;
+    scrolls_sideways_ = true;
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    updateGeometry();
+    share_width();
+}
+
 QSize ShiftTableView::size_for_rows(int rows) const
 {
     const int frame = 2 * frameWidth();
-    return {natural_width + frame, horizontalHeader()->sizeHint().height() + rows * row_height + frame};
+    const int natural_width = std::accumulate(natural_widths_.begin(), natural_widths_.end(), 0);
+    // Room below the rows for the bar of a table that scrolls sideways, so
+    // that it never covers the last one.
+    const int across = scrolls_sideways_ ? horizontalScrollBar()->sizeHint().height() : 0;
+    return {natural_width + frame, horizontalHeader()->sizeHint().height() + rows * row_height + across + frame};
 }
 
 QSize ShiftTableView::sizeHint() const
 {
-    return size_for_rows(visible_rows);
+    return size_for_rows(rows_in_sight_);
 }
 
 QSize ShiftTableView::minimumSizeHint() const
@@ -262,6 +277,16 @@ void ShiftTableView::keyPressEvent(QKeyEvent* event)
     }
     if (event->matches(QKeySequence::SelectAll)) {
         selectAll();
+        event->accept();
+        return;
+    }
+    // The keyboard's row stays in the first column; Left and Right bring
+    // into sight the columns a narrow table scrolls to, a quarter of its
+    // width at a time.
+    if ((event->key() == Qt::Key_Left || event->key() == Qt::Key_Right) && event->modifiers() == Qt::NoModifier &&
+        horizontalScrollBar()->maximum() > 0) {
+        QScrollBar& across = *horizontalScrollBar();
+        across.setValue(across.value() + (event->key() == Qt::Key_Right ? 1 : -1) * viewport()->width() / 4);
         event->accept();
         return;
     }
@@ -450,13 +475,14 @@ void ShiftTableView::resizeEvent(QResizeEvent* event)
 
 void ShiftTableView::share_width()
 {
-    const int width = viewport()->width();
+    const int natural_width = std::max(1, std::accumulate(natural_widths_.begin(), natural_widths_.end(), 0));
+    const int width = scrolls_sideways_ ? std::max(viewport()->width(), natural_width) : viewport()->width();
     int given = 0;
-    for (std::size_t column = 0; column < column_widths.size(); ++column) {
+    for (int column = 0; column < natural_widths_.size(); ++column) {
         // The last column takes what rounding left, so the row ends at the edge.
-        const int share = column + 1 == column_widths.size() ? width - given
-                                                              : width * column_widths[column] / natural_width;
-        horizontalHeader()->resizeSection(static_cast<int>(column), share);
+        const int share = column + 1 == natural_widths_.size() ? width - given
+                                                                : width * natural_widths_[column] / natural_width;
+        horizontalHeader()->resizeSection(column, share);
         given += share;
     }
 }
@@ -502,6 +528,26 @@ QString ShiftTableView::wrapped_value(const QString& value, const QFontMetrics& 
         line_width += advance;
     }
     return wrapped;
+}
+
+void show_row_whole(QWidget* parent, const QAbstractItemModel& model, int row)
+{
+    if (row < 0 || row >= model.rowCount()) {
+        return;
+    }
+    // Each value after its heading, a long one cut into lines that fit.
+    const QFontMetrics metrics = parent->fontMetrics();
+    const int room = 40 * metrics.horizontalAdvance(QLatin1Char('0'));
+    QStringList lines;
+    for (int column = 0; column < model.columnCount(); ++column) {
+        const QString heading = model.headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+        const QString value = model.index(row, column).data().toString();
+        lines.append(QString::fromUtf8(text_named("whole_row_value"))
+                         .arg(heading, ShiftTableView::wrapped_value(value, metrics, room)));
+    }
+    const QString first = model.index(row, 0).data().toString();
+    show_message(parent, QMessageBox::Information, QString::fromUtf8(text_named("whole_row_title")).arg(first),
+                 lines.join(QLatin1Char('\n')));
 }
 
 }  // namespace tempolift

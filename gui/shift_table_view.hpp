@@ -8,7 +8,10 @@ namespace tempolift {
 // The shift table: four centred columns that share the table's width in the
 // proportions of their natural widths, rows 22 pixels high, 16 of them
 // visible by nature (more in a taller window, fewer in a shorter one), no
-// row numbers. A thin scroll bar shows when rows lie out of sight.
+// row numbers. A thin scroll bar shows when rows lie out of sight. The
+// instruments' table is one too, with columns and rows of its own
+// (set_shape), which keep their natural widths at the least and scroll
+// sideways.
 //
 // It chooses whole rows. Every key that moves the keyboard's row chooses the
 // row it moves to, Ctrl or not, even a key that lands on the row it left,
@@ -37,6 +40,12 @@ public:
     void setModel(QAbstractItemModel* model) override;
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
+
+    // The columns' natural widths, in whose proportions they share the
+    // table's width, and the rows in sight by nature, in place of the shift
+    // table's. In a table narrower than their sum they keep them, and a
+    // scroll bar (or Left and Right) shows the rest.
+    void set_shape(const QList<int>& natural_widths, int rows_in_sight);
 
     // The tallest height up to available whose body holds whole rows.
     int whole_rows_height(int available) const;
@@ -98,10 +107,18 @@ private:
     // Tells screen readers which row the keyboard is on.
     void announce_keyboard_row();
 
+    QList<int> natural_widths_;
+    int rows_in_sight_ = visible_rows;
+    bool scrolls_sideways_ = false;
     int centred_row_ = -1;
     bool keep_centred_ = false;
     int resting_row_ = -1;  // the keyboard's row while the keyboard is elsewhere
     bool mark_keyboard_row_ = false;
 };
+
+// Shows every value of a row whole, each after its heading, in a message box
+// over parent titled by the row's first value: the view elides values too
+// long for their cells. Nothing for a row the model does not have.
+void show_row_whole(QWidget* parent, const QAbstractItemModel& model, int row);
 
 }  // namespace tempolift

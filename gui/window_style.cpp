@@ -101,7 +101,7 @@ constexpr int field_inset = palette::focus_line + 1;
 // The spin box's arrows, beside its text.
 constexpr int spin_arrows_width = 16;
 // Buttons: the same border, then room around their words.
-constexpr int button_padding_x = 12;
+constexpr int button_padding_x = 8;
 constexpr int button_padding_y = 3;
 // Radio buttons: the focus line, and a pixel more, around the mark and the words.
 constexpr int choice_inset = palette::focus_line + 1;

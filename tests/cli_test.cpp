@@ -24,6 +24,7 @@
 #include <utility>
 #include <vector>
 
+#include "calc/instruments.hpp"
 #include "tests/support/process.hpp"
 
 namespace tempolift::testing {
@@ -137,6 +138,82 @@ INSTANTIATE_TEST_SUITE_P(
         }
         return name;
     });
+
+std::vector<std::string> lines_of(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::size_t from = 0;
+    for (std::size_t end; (end = text.find('\n', from)) != std::string::npos; from = end + 1) {
+        lines.push_back(text.substr(from, end - from));
+    }
+    EXPECT_EQ(from, text.size()) << "a last line without its line feed";
+    return lines;
+}
+
+// The table of instruments as golden files hold it: the header, then a line
+// for each instrument of the list in its order, those of the file as it has
+// them (an instrument added to the list adds a line the file lacks).
+void expect_instrument_table(const std::string& out, const std::string& golden)
+{
+    const std::vector<std::string> printed = lines_of(out);
+    const std::vector<std::string> expected = lines_of(golden);
+    ASSERT_EQ(printed.size(), std::size(instruments) + 1) << out;
+    EXPECT_EQ(printed[0], expected[0]);
+    for (std::size_t i = 0; i < std::size(instruments); ++i) {
+        EXPECT_TRUE(printed[i + 1].starts_with(std::string(instruments[i].name) + '\t')) << printed[i + 1];
+    }
+    for (std::size_t i = 1; i < expected.size(); ++i) {
+        const std::string name = expected[i].substr(0, expected[i].find('\t') + 1);
+        const auto line = std::find_if(printed.begin(), printed.end(),
+                                       [&](const std::string& p) { return p.starts_with(name); });
+        ASSERT_NE(line, printed.end()) << "no line for " << name;
+        EXPECT_EQ(*line, expected[i]);
+    }
+}
+
+// "--instruments" and two tempos, and only so: the table of instruments.
+// Every other list is read by the rules, as without it.
+TEST(CliWithoutDisplay, TheTableOfInstrumentsComesFirstAndAlone)
+{
+    const struct {
+        std::vector<std::string> args;
+        const char* golden;
+    } tables[] = {
+        {{"--instruments", "128", "170"}, "instruments_128_170.txt"},
+        {{"--instruments", " 128 ", "170,0"}, "instruments_128_170.txt"},
+        {{"--instruments", "100", "420"}, "instruments_100_420.txt"},
+        {{"--instruments", "60", "1000"}, "instruments_60_1000.txt"},
+    };
+    for (const auto& c : tables) {
+        const ProcessResult result = run_without_display(c.args);
+        SCOPED_TRACE(::testing::PrintToString(c.args));
+        expect_instrument_table(result.out, golden(c.golden));
+        EXPECT_EQ(result.err, "");
+        EXPECT_EQ(result.exit_code, 0);
+    }
+    const struct {
+        std::vector<std::string> args;
+        const char* golden;
+    } others[] = {
+        {{"--instruments", "128"}, "usage.txt"},
+        {{"--instruments"}, "usage.txt"},
+        {{"--instruments", "128", "170", "x"}, "usage.txt"},
+        {{"--instruments", "128", "170", "--delta"}, "usage.txt"},
+        {{"--instruments", "0", "170"}, "usage.txt"},
+        {{"--instruments", "128", "-170"}, "usage.txt"},
+        {{"--instruments", "1e-300", "1e300"}, "usage.txt"},
+        {{"--instruments", "abc", "170"}, "usage.txt"},
+        {{"--INSTRUMENTS", "128", "170"}, "usage.txt"},
+        {{"128", "--instruments", "170"}, "usage.txt"},
+        {{"128", "170", "--instruments"}, "table_128_span170.txt"},
+        {{"128", "170", "--delta", "--instruments"}, "delta_128_170.txt"},
+    };
+    for (const auto& c : others) {
+        const ProcessResult result = run_without_display(c.args);
+        EXPECT_EQ(result.out, golden(c.golden)) << ::testing::PrintToString(c.args);
+        EXPECT_EQ(result.exit_code, 0);
+    }
+}
 
 // "--loop" first: the loop's tempo, the comparison from it as "--delta"
 // prints it, or a French line and status 1, whether or not a window can be
@@ -261,6 +338,7 @@ TEST(CliLocale, ADecimalCommaLocaleChangesNoByte)
     const std::vector<std::vector<std::string>> arg_lists = {
         {},           {"128"},         {"12,5", "3"},    {"128.5", "24"}, {"128", "170", "--delta"},
         {"1,5e2", "170,25", "--delta"}, {"-128", "12"}, {"1e300", "12"}, {"128", "12.5"}, {"--help"},
+        {"--instruments", "12,5", "170"},
         {"--loop", "7,3", "4m3", "170,5"},
     };
     for (const auto& args : arg_lists) {
@@ -278,7 +356,8 @@ TEST(CliWriteFailure, AFullDiskIsReportedAndFails)
 {
     ProcessOptions options;
     options.stdout_to = StdoutTo::dev_full;
-    for (const auto& args : std::vector<std::vector<std::string>>{{"128", "170", "--delta"}, {"128"}, {}, {"--help"}}) {
+    for (const auto& args : std::vector<std::vector<std::string>>{
+             {"128", "170", "--delta"}, {"128"}, {}, {"--help"}, {"--instruments", "128", "170"}}) {
         const ProcessResult result = run_without_display(args, options);
         EXPECT_NE(result.exit_code, 0);
         EXPECT_EQ(result.signal, 0);
@@ -319,6 +398,14 @@ TEST(CliWithToolkit, TheComparisonNeverOpensTheWindow)
 {
     const ProcessResult result = run_with_env({"128", "170", "--delta"}, {{"QT_QPA_PLATFORM", "offscreen"}});
     EXPECT_EQ(result.out, golden("delta_128_170.txt"));
+    EXPECT_EQ(result.exit_code, 0);
+}
+
+TEST(CliWithToolkit, TheTableOfInstrumentsNeverOpensTheWindow)
+{
+    const ProcessResult result =
+        run_with_env({"--instruments", "128", "170"}, {{"QT_QPA_PLATFORM", "offscreen"}});
+    expect_instrument_table(result.out, golden("instruments_128_170.txt"));
     EXPECT_EQ(result.exit_code, 0);
 }
 

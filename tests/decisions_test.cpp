@@ -1,12 +1,14 @@
 // What the window and the web page decide from their fields' texts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "calc/decisions.hpp"
+#include "calc/instrument_text.hpp"
 
 namespace tempolift {
 namespace {
@@ -92,37 +94,74 @@ TEST(RefillTable, FillsRefusesOrEmptiesTheTable)
     EXPECT_EQ(table.rows.back(), (TableCells{"+12", "2.000000", "+100.00%", "256"}));
 }
 
+// What "Calculer Δ" and "Instruments…" decide alike from the comparison's
+// fields: each compares, refuses or keeps what is shown.
+struct ComparisonCase {
+    const char* start;
+    const char* target;
+    const char* table_bpm;
+    ComparisonOutcome outcome;
+    const char* tempos;  // the tempos compared, as the reports write them
+    Field at_fault;
+};
+const ComparisonCase comparison_cases[] = {
+    {"128", "170", "", ComparisonOutcome::done, "128 170", Field::none},
+    {" 12,5\t", "170,5", "", ComparisonOutcome::done, "12.50 170.50", Field::none},
+    // An empty start field compares from the table's tempo, as typed.
+    {"", "170", " 140 ", ComparisonOutcome::done, "140 170", Field::none},
+    {"\u3000 ", "170", "140", ComparisonOutcome::done, "140 170", Field::none},
+    {"", "170", "abc", ComparisonOutcome::invalid, nullptr, Field::start},
+    // The first field at fault.
+    {"x", "170", "128", ComparisonOutcome::invalid, nullptr, Field::start},
+    {"x", "0", "128", ComparisonOutcome::invalid, nullptr, Field::start},
+    {"128", "", "128", ComparisonOutcome::invalid, nullptr, Field::target},
+    {"128", "-5", "128", ComparisonOutcome::invalid, nullptr, Field::target},
+    {"1e-300", "1e300", "", ComparisonOutcome::out_of_range, nullptr, Field::none},
+};
+
+// "%1 %2" of a case's tempos in place of the text's %1 and %2.
+std::string with_tempos(std::string text, const char* tempos)
+{
+    const std::string both(tempos);
+    text.replace(text.find("%1"), 2, both.substr(0, both.find(' ')));
+    text.replace(text.find("%2"), 2, both.substr(both.find(' ') + 1));
+    return text;
+}
+
 TEST(CompareTempos, ComparesRefusesOrKeepsTheReport)
 {
-    const struct {
-        const char* start;
-        const char* target;
-        const char* table_bpm;
-        ComparisonOutcome outcome;
-        const char* first_line;
-        Field at_fault;
-    } cases[] = {
-        {"128", "170", "", ComparisonOutcome::done, "BPM départ : 128   →   BPM cible : 170", Field::none},
-        {" 12,5\t", "170,5", "", ComparisonOutcome::done, "BPM départ : 12.50   →   BPM cible : 170.50", Field::none},
-        // An empty start field compares from the table's tempo, as typed.
-        {"", "170", " 140 ", ComparisonOutcome::done, "BPM départ : 140   →   BPM cible : 170", Field::none},
-        {"\u3000 ", "170", "140", ComparisonOutcome::done, "BPM départ : 140   →   BPM cible : 170", Field::none},
-        {"", "170", "abc", ComparisonOutcome::invalid, nullptr, Field::start},
-        // The first field at fault.
-        {"x", "170", "128", ComparisonOutcome::invalid, nullptr, Field::start},
-        {"x", "0", "128", ComparisonOutcome::invalid, nullptr, Field::start},
-        {"128", "", "128", ComparisonOutcome::invalid, nullptr, Field::target},
-        {"128", "-5", "128", ComparisonOutcome::invalid, nullptr, Field::target},
-        {"1e-300", "1e300", "", ComparisonOutcome::out_of_range, nullptr, Field::none},
-    };
-    for (const auto& c : cases) {
+    for (const ComparisonCase& c : comparison_cases) {
         const TempoComparison comparison = compare_tempos(c.start, c.target, c.table_bpm);
         SCOPED_TRACE(::testing::Message() << '"' << c.start << "\" to \"" << c.target << '"');
         EXPECT_EQ(comparison.outcome, c.outcome);
-        EXPECT_EQ(comparison.report.substr(0, comparison.report.find('\n')), c.first_line != nullptr ? c.first_line : "");
+        EXPECT_EQ(comparison.report.substr(0, comparison.report.find('\n')),
+                  c.tempos != nullptr ? with_tempos("BPM départ : %1   →   BPM cible : %2", c.tempos) : "");
         EXPECT_EQ(comparison.message, c.outcome == ComparisonOutcome::invalid ? "invalid_pair" : "");
         EXPECT_EQ(comparison.at_fault, c.at_fault);
     }
+}
+
+TEST(CompareOnInstruments, DecidesAsTheComparisonAndGivesEveryInstrumentsRow)
+{
+    for (const ComparisonCase& c : comparison_cases) {
+        const InstrumentComparison answer = compare_on_instruments(c.start, c.target, c.table_bpm);
+        SCOPED_TRACE(::testing::Message() << '"' << c.start << "\" to \"" << c.target << '"');
+        EXPECT_EQ(answer.outcome, c.outcome);
+        EXPECT_EQ(answer.shows_instruments(), c.outcome == ComparisonOutcome::done);
+        EXPECT_EQ(answer.message, c.outcome == ComparisonOutcome::invalid ? "invalid_pair" : "");
+        EXPECT_EQ(answer.at_fault, c.at_fault);
+        EXPECT_EQ(answer.heading,
+                  c.tempos != nullptr
+                      ? with_tempos("De %1 à %2 BPM, le réglage le plus proche sur chaque instrument :", c.tempos)
+                      : "");
+        EXPECT_EQ(std::count(answer.table.begin(), answer.table.end(), '\n'),
+                  c.outcome == ComparisonOutcome::done ? std::ssize(instruments) : 0);
+    }
+    const InstrumentComparison answer = compare_on_instruments("", "170", "128");
+    EXPECT_TRUE(answer.table.starts_with(std::string(instrument_header_line) +
+                                         "\nRenoise (Transpose, FineTune)\t-120..+120\t1/128\t-127..+127\t+5\t-11\t"
+                                         "170.01\t+0.01\t+0.14\t\n"))
+        << answer.table;
 }
 
 TEST(CompareTempos, StartsFromTheExactTempoTheStartFieldShowsRounded)
@@ -138,6 +177,21 @@ TEST(CompareTempos, StartsFromTheExactTempoTheStartFieldShowsRounded)
     // The target is still read, and an exact start too far from it changes nothing.
     EXPECT_EQ(compare_tempos("131.51", "x", "128", loop).at_fault, Field::target);
     EXPECT_EQ(compare_tempos("0", "1e300", "128", 1e-300).outcome, ComparisonOutcome::out_of_range);
+}
+
+TEST(CompareOnInstruments, StartsFromTheExactTempoAsTheComparisonDoes)
+{
+    // The loop's 131.50684931506849... shown as 131.51: every instrument's
+    // setting is the one from the exact tempo, and the heading shows it rounded.
+    const double loop = 131.5068493150685;
+    const InstrumentComparison exact = compare_on_instruments("131.51", "170", "128", loop);
+    ASSERT_TRUE(exact.shows_instruments());
+    EXPECT_EQ(exact.table, instrument_table_text(loop, 170.0));
+    EXPECT_NE(exact.table, instrument_table_text(131.51, 170.0));
+    EXPECT_EQ(exact.heading, instruments_heading(loop, 170.0));
+    EXPECT_EQ(exact.heading, "De 131.51 à 170 BPM, le réglage le plus proche sur chaque instrument :");
+    EXPECT_EQ(compare_on_instruments("131.51", "x", "128", loop).at_fault, Field::target);
+    EXPECT_EQ(compare_on_instruments("0", "1e300", "128", 1e-300).outcome, ComparisonOutcome::out_of_range);
 }
 
 TEST(LoopStart, TheLoopsTempoAsTheStartFieldShowsItOrTheFieldAtFault)
@@ -224,6 +278,25 @@ TEST(TableCopyText, TheHeaderLineThenTheRowsInTheOrderGiven)
               "semitones\tratio\tpitch%\tbpm\n0\t1.000000\t0.00%\t128\n-1\t0.943874\t-5.61%\t120.82");
     EXPECT_EQ(table_copy_text({}), "semitones\tratio\tpitch%\tbpm");
     EXPECT_EQ(table_copy_text(rows, std::vector<int>{}), "semitones\tratio\tpitch%\tbpm");
+}
+
+TEST(ChosenLines, TheHeaderLineThenTheChosenLinesOfATablesText)
+{
+    const std::string table = "a\tb\nfirst\t1\nsecond\t\nthird\t3";
+    const struct {
+        std::vector<int> chosen;
+        const char* copy;
+    } cases[] = {
+        {{}, "a\tb"},
+        {{0}, "a\tb\nfirst\t1"},
+        {{1}, "a\tb\nsecond\t"},
+        {{2, 0}, "a\tb\nthird\t3\nfirst\t1"},
+        {{0, 1, 2}, "a\tb\nfirst\t1\nsecond\t\nthird\t3"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(chosen_lines(table, c.chosen), c.copy) << ::testing::PrintToString(c.chosen);
+    }
+    EXPECT_EQ(chosen_lines("a\tb", std::vector<int>{}), "a\tb");
 }
 
 }  // namespace

@@ -41,6 +41,18 @@ TEST(FmtSignedInt, ZeroGetsAPlusSign)
     }
 }
 
+TEST(AppendSignedHex, SignThenAtLeastTwoUpperCaseDigits)
+{
+    const IntCase cases[] = {{0, "+00"},   {11, "+0B"},  {-11, "-0B"},  {15, "+0F"},       {16, "+10"},
+                             {-128, "-80"}, {127, "+7F"}, {255, "+FF"}, {4095, "+FFF"}, {-16, "-10"},
+                             {std::numeric_limits<std::int64_t>::min(), "-8000000000000000"}};
+    for (const auto& c : cases) {
+        std::string text = "|";
+        append_signed_hex(text, c.value);
+        EXPECT_EQ(text, std::string("|") + c.expected);
+    }
+}
+
 struct DoubleCase {
     double value;
     const char* expected;

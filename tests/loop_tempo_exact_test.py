@@ -103,7 +103,7 @@ def main():
     failures = []
     naive_differs = 0
     for index, (fields, tempo) in enumerate(loops):
-        found, message, _, shown, last = answers[5 * index:5 * index + 5]
+        found, message, _, shown, last, _ = answers[6 * index:6 * index + 6]
         expected = nearest(tempo) if tempo is not None else None
         if expected is None:
             wanted_message = "invalid_loop_seconds" if tempo is None else "loop_out_of_range"

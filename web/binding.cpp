@@ -23,8 +23,16 @@ std::string answer;
 // The table the page shows, for the copies of its chosen rows.
 std::vector<tempolift::TableCells> shown_rows;
 int base_row = -1;
+// What the instruments' view says above its rows.
+std::string shown_heading;
 // The last loop's exact tempo.
 double loop_value = 0.0;
+
+// The exact start tempo the page gives, NaN for none.
+std::optional<double> given_start(double start_tempo)
+{
+    return std::isnan(start_tempo) ? std::nullopt : std::optional<double>(start_tempo);
+}
 
 }  // namespace
 
@@ -48,12 +56,30 @@ int tempolift_comparison(const char* start_text, const char* target_text, const 
                          double start_tempo)
 {
     TempoComparison comparison =
-        compare_tempos(start_text, target_text, table_bpm_text,
-                       std::isnan(start_tempo) ? std::nullopt : std::optional<double>(start_tempo));
+        compare_tempos(start_text, target_text, table_bpm_text, given_start(start_tempo));
     message = comparison.message.empty() ? "" : comparison.message;
     at_fault = comparison.at_fault;
     answer = std::move(comparison.report);
     return comparison.replaces_report() ? 1 : 0;
+}
+
+int tempolift_instruments(const char* start_text, const char* target_text, const char* table_bpm_text,
+                          double start_tempo)
+{
+    InstrumentComparison comparison =
+        compare_on_instruments(start_text, target_text, table_bpm_text, given_start(start_tempo));
+    message = comparison.message.empty() ? "" : comparison.message;
+    at_fault = comparison.at_fault;
+    answer = std::move(comparison.table);
+    if (comparison.shows_instruments()) {
+        shown_heading = std::move(comparison.heading);
+    }
+    return comparison.shows_instruments() ? 1 : 0;
+}
+
+const char* tempolift_heading()
+{
+    return shown_heading.c_str();
 }
 
 int tempolift_loop_tempo(const char* length_text, const char* sample_rate_text, const char* beats_text,

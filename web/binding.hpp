@@ -32,6 +32,18 @@ int tempolift_loop_tempo(const char* length_text, const char* sample_rate_text, 
 // The exact tempo of the last loop that had one.
 double tempolift_loop_value();
 
+// The setting on every instrument for the start and target texts, read as
+// tempolift_comparison reads them (start_tempo too), as "Instruments" shows
+// it in the window; 1 when there is one to show: the text is the
+// instruments' table as the clipboard takes it (the command line's without
+// its last line feed), and tempolift_heading what the view says above it.
+int tempolift_instruments(const char* start_text, const char* target_text, const char* table_bpm_text,
+                          double start_tempo);
+
+// What the view of the instruments says above its rows, for the last call
+// of tempolift_instruments that showed one.
+const char* tempolift_heading();
+
 // The text is the copy of rows first to last (both included) of the table
 // last shown, under the header line, as Ctrl+C in the table copies them.
 void tempolift_chosen_rows(int first, int last);

@@ -4,7 +4,7 @@
 screen_reader.py read NAME SECONDS
     Waits up to SECONDS for an application named NAME on the accessibility
     bus, then prints what it finds, one fact a line:
-        frame: TITLE                  each top-level window (dialog: TITLE for a message box)
+        frame: TITLE                  each top-level window (dialog: TITLE for a message box or a view)
         image: NAME                   each picture
         span: VALUE MINIMUM MAXIMUM   each spin box
         table: NAME, R×C, chosen rows: ROWS   each table: its size, the rows chosen
@@ -17,6 +17,10 @@ screen_reader.py read NAME SECONDS
 screen_reader.py focus NAME SECONDS ROLE: NAME
     Waits up to SECONDS until the object with that role and name has the
     focus.
+
+screen_reader.py click NAME SECONDS ROLE: NAME
+    Clicks (xdotool) the middle of the object with that role and name, as
+    the pointer would, where the screen reader says it stands.
 
 screen_reader.py keys NAME SECONDS KEY...
     Presses each key (xdotool) in turn and prints what gained the focus
@@ -118,6 +122,19 @@ def focus(app, wanted, seconds):
                 return
         time.sleep(0.1)
     sys.exit(f"{wanted} did not gain the focus")
+
+
+def click(app, wanted, seconds):
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        for node, _ in walk(app):
+            if f"{node.getRoleName()}: {node.name}" == wanted:
+                box = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+                subprocess.run(["xdotool", "mousemove", str(box.x + box.width // 2), str(box.y + box.height // 2),
+                                "click", "1"], check=True)
+                return
+        time.sleep(0.1)
+    sys.exit(f"no {wanted} to click")
 
 
 def reading(node):
@@ -367,6 +384,8 @@ def main():
         keys(app, sys.argv[4:])
     elif command == "focus":
         focus(app, sys.argv[4], seconds)
+    elif command == "click":
+        click(app, sys.argv[4], seconds)
     elif command == "spoken":
         spoken(app, sys.argv[4], sys.argv[5], sys.argv[6:])
     else:

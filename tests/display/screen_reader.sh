@@ -9,7 +9,8 @@
 # rows and columns, the keyboard's row read whole on entry and after each
 # key, each row chosen or left as it happens, the rows chosen, and
 # "focused" only on what has the keyboard; a message box's sign named; the
-# loop's dialog, its fields and units.
+# loop's dialog, its fields and units; the instruments' view, opened by the
+# pointer, read as a dialog whose rows are read whole.
 #
 # screen_reader.sh TEMPOLIFT X11_WINDOW_TOOL
 set -eu
@@ -89,6 +90,41 @@ dialog: Tempo d’une boucle
 focused: text: Contient
 TXT
 diff "$work/expected.txt" "$work/read.txt" >&2 || fail "the screen reader read otherwise"
+
+# The pointer on "Instruments": the setting on every instrument, a dialog
+# with its table of the command line's rows, the keyboard's row read whole,
+# cell by cell (each value after its heading, an empty remark as none), the
+# next one after Down; Escape closes it. Every object in it has a name.
+# (Base BPM's 0 has followed into the start field: 128 there first.)
+keys alt+d ctrl+a 1 2 8 >/dev/null
+"$reader" click tempolift 30 "push button: Instruments"
+env -u DISPLAY "$exe" --instruments 128 170 >"$work/instruments.txt"
+readings=$(awk -F '\t' 'NR > 1 {
+    split("Instrument|Plage du transpose|Pas du fine|Plage du fine|Transpose|Fine|BPM obtenu|Écart BPM|Écart cents|Remarque", heading, "|")
+    line = ""
+    for (i = 1; i <= NF; ++i) line = line (i == 1 ? "" : ", ") heading[i] " " ($i == "" ? "aucune" : $i)
+    print line
+}' "$work/instruments.txt")
+first=$(printf '%s\n' "$readings" | sed -n 1p)
+second=$(printf '%s\n' "$readings" | sed -n 2p)
+first_cell="Instrument $(sed -n 2p "$work/instruments.txt" | cut -f1)"
+focused "table cell: $first_cell"
+# (The loop's dialog, made when first opened above, stays among the
+# application's windows, hidden: the view is the dialog read here.)
+read_window | grep "^dialog: Réglages\|^table: Instruments\|^focused\|^unnamed" >"$work/read.txt"
+keys Down >>"$work/read.txt"
+keys Escape >/dev/null
+[ "$("$tool" count "Réglages par instrument")" = 0 ] || fail "Escape left the instruments' view open"
+cat >"$work/expected.txt" <<TXT
+dialog: Réglages par instrument
+table: Instruments, $(($(wc -l <"$work/instruments.txt") - 1))×10, chosen rows: 0
+focused: table: Instruments
+focused: table cell: $first_cell
+Down -> table cell: $second
+  chosen: $second
+  left: $first
+TXT
+diff "$work/expected.txt" "$work/read.txt" >&2 || fail "the screen reader read the instruments' view otherwise"
 close_and_check "$tool" "$title"
 
 # At scale 2 the window is taller than this screen and scrolls inside
@@ -106,4 +142,4 @@ scroll bar: Barre verticale de la fenêtre
 TXT
 diff "$work/expected.txt" "$work/read.txt" >&2 || fail "the screen reader read the scrolling window otherwise"
 close_and_check "$tool" "$title"
-echo "the screen reader read the window, the table, the span box, a message box and the window scrolled"
+echo "the screen reader read the window, the table, the span box, a message box, the instruments' view and the window scrolled"

@@ -72,8 +72,8 @@ app_pid=$!
 
 # Launch, the fields (a word move in each), the span box, the table (moves,
 # a choice of all rows, its menu), a copy and its message, the comparison
-# and its report, an error's message; then a table of 24575 rows chosen
-# whole.
+# and its report, the instruments' view, an error's message; then a table
+# of 24575 rows chosen whole.
 status=0
 "$reader" spoken tempolift 30 "$speech_log" "$transcript" \
     "ctrl+Left=128" "ctrl+Right=128" \
@@ -84,7 +84,9 @@ status=0
     "Menu=Copier les lignes choisies" "Down=Copier le tableau" "Escape=Δ st -11" \
     "Tab=Copier le tableau" "Return=Tableau copié dans le presse-papiers (tabulé)." "Return=Copier le tableau" \
     "Tab=BPM de départ" "Tab=BPM cible" "type:150" "Return" \
-    "Tab=Calculer Δ" "Tab=Boucle…" "Return=Tempo d’une boucle" "Escape=Boucle…" "Tab=Résultat" "Down" "Down" "ctrl+End" "Up=BPM obtenu" \
+    "Tab=Calculer Δ" "Tab=Boucle…" "Return=Tempo d’une boucle" "Escape=Boucle…" \
+    "Tab=Instruments" "Return=Instrument Renoise" "Down=Instrument Ableton" "Escape=Instruments" \
+    "Tab=Résultat" "Down" "Down" "ctrl+End" "Up=BPM obtenu" \
     "alt+b=Base BPM" "type:0" "Return=Entre un BPM positif (ex: 128 ou 172.5)." "Return=Base BPM" \
     "type:174" "alt+p=Portée" "type:12287" "Return" "Tab" "Tab=Δ st 0" \
     "ctrl+a=24575 lignes choisies" "Down=Δ st +1" || status=$?

@@ -9,12 +9,15 @@
 #   menu.png        the table's context menu, opened with the Menu key
 #   comparison.png  a 174 BPM track brought to 128: its table over 5 semitones
 #                   (every row in sight) and the settings that reach 128
-#   loop.png        the loop's dialog over it, with a break of 7.3 s that
-#                   holds 16 beats
-# The run fails when the window writes anything on standard error.
+#   instruments.png the same on every instrument ("Instruments", Alt+N)
+#   loop.png        the loop's dialog over the window (Alt+O), with a break
+#                   of 7.3 s that holds 16 beats
+# The run fails when the window writes anything on standard error. The
+# screen holds the view of the instruments whole.
 set -eu
 exe=$1 tool=$2 out=$3
 title="BPM ↔ Demi-tons + Delta"
+xvfb_screen=1280x1024x24
 command -v xdotool >/dev/null || { echo "screenshots need xdotool (apt install xdotool)" >&2; exit 1; }
 . "$(dirname "$0")/on_xvfb.sh"
 mkdir -p "$out"
@@ -65,6 +68,13 @@ typed 128
 keys Tab Return
 shot comparison.png
 
+keys alt+n
+"$tool" wait "Réglages par instrument" 10 >/dev/null || fail "no view of the instruments"
+settle
+"$tool" shot "$out/instruments.png" "Réglages par instrument" || fail "no screenshot instruments.png"
+keys Escape
+activate
+
 # A break of 7.3 s that holds 16 beats, from the loop's dialog (Alt+O):
 # its length, then past the units to the beats.
 keys alt+o
@@ -76,4 +86,4 @@ shot loop.png
 keys Return
 
 close_and_check "$tool" "$title"
-echo "screenshots in $out: window.png copied.png focus.png menu.png comparison.png loop.png"
+echo "screenshots in $out: window.png copied.png focus.png menu.png comparison.png instruments.png loop.png"

@@ -72,14 +72,14 @@ for scale in 1 1.5 2; do
         fi
         xdotool key Return
         settle
-        # Back in "Base BPM" (the window given the keyboard again): nine
+        # Back in "Base BPM" (the window given the keyboard again): ten
         # Tabs to the report, and to its end. Its focus line in sight above
         # and below it: as many rows of the focus colour as two lines of 2
         # pixels at that scale.
         if [ "$scale" != 1.5 ]; then
             xdotool mousemove --window "$window" "$(scaled $scale 100)" "$(scaled $scale 20)" click 1
             settle
-            xdotool key --delay 60 Tab Tab Tab Tab Tab Tab Tab Tab Tab ctrl+End
+            xdotool key --delay 60 Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab ctrl+End
             settle
             "$tool" shot "$work/report.png" "$title"
             [ -n "$shots" ] && cp "$work/report.png" "$shots/fit-$screen-$scale-report.png"

@@ -67,6 +67,7 @@ protected:
                 {comparison().target_entry(), "BPM cible"},
                 {comparison().calc_button(), "Calculer Δ"},
                 {comparison().loop_button(), "Boucle…"},
+                {comparison().instruments_button(), "Instruments"},
                 {comparison().result_area(), "Résultat"}};
     }
 
@@ -288,6 +289,7 @@ TEST_F(KeyboardTest, AltAndALetterReachEachFieldAndPressEachButton)
     EXPECT_EQ(table().copy_button()->text().remove('&'), "Copier le tableau");
     EXPECT_EQ(comparison().calc_button()->text().remove('&'), "Calculer Δ");
     EXPECT_EQ(comparison().loop_button()->text().remove('&'), "Boucle…");
+    EXPECT_EQ(comparison().instruments_button()->text().remove('&'), "Instruments");
 }
 
 TEST_F(KeyboardTest, TheAccessKeysShowOnlyWhileAltIsHeld)
@@ -464,7 +466,8 @@ TEST_F(KeyboardTest, ScreenReadersWalkThePanelsAsTheEyeDoesAndFindOneFocusedObje
     };
     EXPECT_EQ(children(&table()), "Base BPM | Base BPM | Portée (± demi-tons) | Portée (± demi-tons) | Calculer | "
                                   "Décalages | Copier le tableau");
-    EXPECT_EQ(children(&comparison()), "BPM de départ | BPM de départ | BPM cible | BPM cible | Calculer Δ | Boucle… | Résultat");
+    EXPECT_EQ(children(&comparison()),
+              "BPM de départ | BPM de départ | BPM cible | BPM cible | Calculer Δ | Boucle… | Instruments | Résultat");
 
     QAccessibleInterface* frame = QAccessible::queryAccessibleInterface(&window());
     const std::function<void(QAccessibleInterface*, QStringList&)> focused = [&](QAccessibleInterface* node,

@@ -32,16 +32,6 @@
 namespace tempolift::testing {
 namespace {
 
-// A row as a screen reader reads it, cell by cell.
-QString row_reading(QAccessibleTableInterface& table, int row)
-{
-    QStringList cells;
-    for (int column = 0; column < table.columnCount(); ++column) {
-        cells.append(table.cellAt(row, column)->text(QAccessible::Name));
-    }
-    return cells.join(QStringLiteral(", "));
-}
-
 // A key, and the rows chosen after it.
 struct KeyStep {
     Qt::Key key;

@@ -84,6 +84,15 @@ std::optional<ShownBox> capture_message_box(const std::function<void()>& action)
     return shown;
 }
 
+QString row_reading(QAccessibleTableInterface& table, int row)
+{
+    QStringList cells;
+    for (int column = 0; column < table.columnCount(); ++column) {
+        cells.append(table.cellAt(row, column)->text(QAccessible::Name));
+    }
+    return cells.join(QStringLiteral(", "));
+}
+
 QStringList table_rows(const MainWindow& window)
 {
     const ShiftTableModel& model = *window.table_panel()->table_model();

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QMessageBox>
 #include <QString>
 #include <QStringList>
@@ -47,6 +48,9 @@ private:
 
 // The four texts of every row the table holds.
 QStringList table_rows(const MainWindow& window);
+
+// A row of an accessible table as a screen reader reads it, cell by cell.
+QString row_reading(QAccessibleTableInterface& table, int row);
 
 // Checks that the clipboard holds this copy, in each of its formats and in
 // no other.

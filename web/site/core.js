@@ -51,6 +51,12 @@ function bindCore(module) {
         field: module.UTF8ToString(module._tempolift_field_at_fault()),
       };
     },
+    // The same fields, startTempo too: every instrument's setting, the view's
+    // heading too.
+    instruments: (start, target, tableBpm, startTempo = NaN) => ({
+      ...answer(call(module._tempolift_instruments, [start, target, tableBpm], startTempo)),
+      heading: module.UTF8ToString(module._tempolift_heading()),
+    }),
     // The copy of the shown table's rows first to last, under its header
     // line: as text, and as the HTML table spreadsheets paste as numbers.
     chosenRows: (first, last) => {
@@ -75,7 +81,7 @@ function escapeMarkup(text) {
 }
 
 // The rows of a table as the core writes it: its lines after the header
-// line, each of four cells separated by tabs.
+// line, each of its cells separated by tabs.
 function tableRows(tableText) {
   return tableText.split('\n').slice(1);
 }
@@ -95,6 +101,13 @@ function tableRowsMarkup(rows, baseRow, first = 0, last = rows.length) {
   return markup;
 }
 
+// The instruments' rows as markup of their table's body, none chosen, each
+// with an id the keyboard's row is named by.
+function instrumentRowsMarkup(rows) {
+  return rows.map((row, index) => `<tr id="instrument-${index}" aria-selected="false">` +
+                                  `${row.split('\t').map(cell => `<td>${escapeMarkup(cell)}</td>`).join('')}</tr>`).join('');
+}
+
 if (typeof module === 'object') {
-  module.exports = {bindCore, escapeMarkup, tableRows, tableRowsMarkup};
+  module.exports = {bindCore, escapeMarkup, tableRows, tableRowsMarkup, instrumentRowsMarkup};
 }

@@ -601,6 +601,73 @@ async function applyLoop() {
   }
 }
 
+// --- The setting on every instrument -------------------------------------
+
+const instrumentsView = byId('instruments');
+const instrumentTable = byId('instrument-table');
+// The view's table as the clipboard takes it, and the keyboard's row.
+let shownInstruments = '';
+let instrumentRow = 0;
+
+// The keyboard on a row of the view's table: chosen, and named for screen
+// readers, which read it out.
+function chooseInstrument(index) {
+  const rows = byId('instrument-rows').rows;
+  instrumentRow = Math.min(Math.max(index, 0), rows.length - 1);
+  [...rows].forEach((row, place) => row.setAttribute('aria-selected', place === instrumentRow ? 'true' : 'false'));
+  instrumentTable.setAttribute('aria-activedescendant', `instrument-${instrumentRow}`);
+}
+
+function showInstruments() {
+  const asked = loaded => loaded.instruments(fields.start.value, fields.target.value, fields.bpm.value, startTempo);
+  act(asked, answer => {
+    shownInstruments = answer.text;
+    byId('instruments-heading').textContent = answer.heading;
+    byId('instrument-rows').innerHTML = instrumentRowsMarkup(tableRows(answer.text));
+    byId('instrument-area').scrollLeft = 0;
+    chooseInstrument(0);
+    instrumentsView.showModal();
+    instrumentTable.focus();
+  });
+}
+
+async function copyInstruments() {
+  try {
+    await writeClipboard(shownInstruments);
+  } catch (error) {
+    showCopyFailure(error);
+    return;
+  }
+  showMessage(MESSAGES.copied);
+}
+
+byId('show-instruments').addEventListener('click', showInstruments);
+byId('copy-instruments').addEventListener('click', copyInstruments);
+byId('close-instruments').addEventListener('click', () => instrumentsView.close());
+instrumentsView.addEventListener('close', () => byId('show-instruments').focus());
+// Up, Down, Home and End move the keyboard's row; Left and Right scroll a
+// table wider than the view, as in the shift table.
+byId('instrument-area').addEventListener('keydown', event => {
+  const moves = {ArrowUp: instrumentRow - 1, ArrowDown: instrumentRow + 1, Home: 0, End: Infinity};
+  if (event.altKey || event.ctrlKey || event.metaKey) {
+    return;
+  }
+  if (event.key in SIDEWAYS) {
+    event.currentTarget.scrollLeft += SIDEWAYS[event.key] * event.currentTarget.clientWidth / 4;
+  } else if (event.key in moves) {
+    chooseInstrument(moves[event.key]);
+  } else {
+    return;
+  }
+  event.preventDefault();
+});
+byId('instrument-rows').addEventListener('click', event => {
+  const row = event.target.closest('tr');
+  if (row) {
+    chooseInstrument(row.sectionRowIndex);
+  }
+});
+
 // --- Wiring and start ----------------------------------------------------
 
 // Return in a field submits its form, as it runs the panel's handler in the window.

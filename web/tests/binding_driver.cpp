@@ -3,16 +3,17 @@
 // WebAssembly build's answers can be held against the native build's.
 //
 // A call is NUL-terminated fields: the function ("table", "comparison",
-// "step", "html" or "loop") and its arguments, two for the first four, the
-// second of "step" being the steps in decimal, those of "html" the first and
-// the last row of the table last shown, in decimal (a comparison's start
-// field is never empty here), and six for "loop": the length, "seconds" or
-// "samples", the sample rate, the beats, "beats" or "bars", the beats per
-// bar. An answer is five NUL-terminated fields: 1 when the text replaces
-// what is shown, or when the loop has a tempo (0 otherwise, and for a step
-// or HTML), the name of the message box to show, the field at fault, the
-// binding's text, and the base row; for a loop, its exact tempo written to
-// be read back whole (empty when it has none).
+// "instruments", "step", "html" or "loop") and its arguments, two for the
+// first five, the second of "step" being the steps in decimal, those of
+// "html" the first and the last row of the table last shown, in decimal (a
+// comparison's start field is never empty here), and six for "loop": the
+// length, "seconds" or "samples", the sample rate, the beats, "beats" or
+// "bars", the beats per bar. An answer is six NUL-terminated fields: 1 when
+// the text replaces what is shown, or when the loop has a tempo (0
+// otherwise, and for a step or HTML), the name of the message box to show,
+// the field at fault, the binding's text, and the base row (for a loop, its
+// exact tempo written to be read back whole, empty when it has none), and
+// the heading of the instruments' view.
 #include <charconv>
 #include <cstdio>
 #include <iostream>
@@ -52,6 +53,9 @@ int main()
             replaces = tempolift_shift_table(first.c_str(), second.c_str());
         } else if (function == "comparison") {
             replaces = tempolift_comparison(first.c_str(), second.c_str(), "", std::numeric_limits<double>::quiet_NaN());
+        } else if (function == "instruments") {
+            replaces =
+                tempolift_instruments(first.c_str(), second.c_str(), "", std::numeric_limits<double>::quiet_NaN());
         } else if (function == "step") {
             tempolift_stepped_span(first.c_str(), std::stoi(second));
         } else if (function == "html") {
@@ -74,7 +78,7 @@ int main()
             last = std::to_string(tempolift_base_row());
         }
         std::cout << replaces << '\0' << tempolift_message() << '\0' << tempolift_field_at_fault() << '\0'
-                  << tempolift_text() << '\0' << last << '\0';
+                  << tempolift_text() << '\0' << last << '\0' << tempolift_heading() << '\0';
     }
     return std::cout.flush() ? 0 : 1;
 }

@@ -95,12 +95,13 @@ function nativeAnswers(calls) {
   assert.equal(run.status, 0, run.stderr);
   const fields = run.stdout.split('\0');
   return calls.map((_, index) => ({
-    replaces: fields[5 * index] === '1',
-    message: fields[5 * index + 1],
-    field: fields[5 * index + 2],
-    text: fields[5 * index + 3],
-    baseRow: Number(fields[5 * index + 4]),
-    last: fields[5 * index + 4],
+    replaces: fields[6 * index] === '1',
+    message: fields[6 * index + 1],
+    field: fields[6 * index + 2],
+    text: fields[6 * index + 3],
+    baseRow: Number(fields[6 * index + 4]),
+    last: fields[6 * index + 4],
+    heading: fields[6 * index + 5],
   }));
 }
 
@@ -110,6 +111,8 @@ function webAnswer([func, first, second, ...loop]) {
       return core.shiftTable(first, second);
     case 'comparison':
       return core.comparison(first, second, '');
+    case 'instruments':
+      return core.instruments(first, second, '');
     case 'html':
       return {replaces: false, text: core.chosenRowsHtml(Number(first), Number(second))};
     case 'loop': {
@@ -130,18 +133,20 @@ function sameLoopDetail(web, nativeLast) {
 }
 
 // Reports the first few differences and counts them all. The message and
-// the field at fault are the answers of tables, comparisons and loops
-// alone, the base row of tables alone; a loop's last field is its tempo.
+// the field at fault are the answers of tables, comparisons, instruments and
+// loops alone, the base row of tables alone, the heading of instruments
+// alone; a loop's last field is its tempo.
 function assertSameAnswers(calls) {
   const native = nativeAnswers(calls);
   const differences = [];
   calls.forEach((call, index) => {
     const web = webAnswer(call);
     const expected = native[index];
-    const decides = ['table', 'comparison', 'loop'].includes(call[0]);
+    const decides = ['table', 'comparison', 'instruments', 'loop'].includes(call[0]);
     if (web.replaces !== expected.replaces || web.text !== expected.text ||
         (decides && (web.message !== expected.message || web.field !== expected.field)) ||
         (call[0] === 'table' && web.baseRow !== expected.baseRow) ||
+        (call[0] === 'instruments' && web.replaces && web.heading !== expected.heading) ||
         (call[0] === 'loop' && !sameLoopDetail(web, expected.last))) {
       differences.push({call, web, native: expected});
     }
@@ -149,7 +154,7 @@ function assertSameAnswers(calls) {
   assert.deepEqual(differences.slice(0, 5), [], `${differences.length} of ${calls.length} calls differ`);
 }
 
-test('random tables with the HTML of their rows, comparisons and span steps: the same texts from both builds', () => {
+test('random tables with the HTML of their rows, comparisons, instruments and span steps: the same texts from both builds', () => {
   const calls = [];
   for (let i = 0; i < 2000; ++i) {
     calls.push(['table', tempoText(), spanText()]);
@@ -159,6 +164,9 @@ test('random tables with the HTML of their rows, comparisons and span steps: the
   }
   for (let i = 0; i < 4000; ++i) {
     calls.push(['comparison', tempoText(), tempoText()]);
+  }
+  for (let i = 0; i < 1500; ++i) {
+    calls.push(['instruments', tempoText(), tempoText()]);
   }
   for (let i = 0; i < 500; ++i) {
     calls.push(['step', spanText(), String(pick([1, -1, 10, -10, 2147483647, -2147483648]))]);
@@ -256,7 +264,26 @@ test('random tables and comparisons: the page shows what the native program prin
   }
 });
 
-test('random loops: the page\'s start tempo and report from it are the command line\'s', () => {
+// The table of instruments: the command line's, to the byte, under its
+// last line feed.
+test('the golden tables of instruments, and random ones: the page\'s is the command line\'s', () => {
+  for (const [start, target] of [['128', '170'], ['100', '420'], ['60', '1000']]) {
+    const {replaces, text} = core.instruments(start, target, '');
+    assert.ok(replaces, `${start} ${target}`);
+    assert.equal(`${text}\n`, program('--instruments', start, target), `${start} ${target}`);
+  }
+  const tempo = () => (10 ** (random() * 6)).toFixed(below(4));
+  for (let i = 0; i < 100; ++i) {
+    const [start, target] = [tempo(), tempo()];
+    const {replaces, text} = core.instruments(start, target, '');
+    assert.ok(replaces, `${start} ${target}`);
+    assert.equal(`${text}\n`, program('--instruments', start, target), `${start} ${target}`);
+  }
+});
+
+// The instruments' view follows the start tempo as the report does: from a
+// loop, the command line's table for the loop's exact tempo (written whole).
+test('random loops: the page\'s start tempo, report and instruments from it are the command line\'s', () => {
   for (let i = 0; i < 100; ++i) {
     const samples = random() < 0.5;
     const rate = pick(['44100', '48000', '96000']);
@@ -272,6 +299,10 @@ test('random loops: the page\'s start tempo and report from it are the command l
     const {replaces, text} = core.comparison(loop.text, target, '', loop.tempo);
     assert.ok(replaces, `${words.join(' ')} ${target}`);
     assertSameComparison(text, program('--loop', ...words, target), `${words.join(' ')} ${target}`);
+    const instruments = core.instruments(loop.text, target, '', loop.tempo);
+    assert.ok(instruments.replaces, `${words.join(' ')} ${target}`);
+    assert.equal(`${instruments.text}\n`, program('--instruments', String(loop.tempo), target),
+                 `${words.join(' ')} ${target}`);
   }
 });
 

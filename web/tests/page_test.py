@@ -7,9 +7,10 @@ Firefox ESR or WebKit (the engine of Safari), web/browser_session.py.
 A copy of the site is served on 127.0.0.1 by make web-serve's own handler
 (web/tests/site_server.py), its page recording any uncaught error: after
 each test there must be none. Every text the page shows is held against the
-native build of its binding (BINDING_DRIVER). The pictures of the page at
-desktop and phone width go to SCREENSHOT_DIR; the browser's profile and the
-site's copies go to the system's temporary folder. What only Chromium can do
+native build of its binding (BINDING_DRIVER), the table of instruments
+against the command line's (the executable in TEMPOLIFT_EXE). The pictures
+of the page at desktop and phone width go to SCREENSHOT_DIR; the browser's
+profile and the site's copies go to the system's temporary folder. What only Chromium can do
 here (its DevTools protocol: device emulation, zoom, throttling, offline,
 the accessibility tree, installability) is skipped in the others, saying so.
 """
@@ -69,11 +70,13 @@ def only_chromium(what):
 
 # The window's texts, which the page shows as they are.
 LABELS = ["Base BPM", "Portée (± demi-tons)", "BPM de départ", "BPM cible"]
-BUTTONS = ["Calculer", "Copier le tableau", "Calculer Δ", "Boucle…"]
+BUTTONS = ["Calculer", "Copier le tableau", "Calculer Δ", "Boucle…", "Instruments"]
 TITLES = ["Table des décalages (−N … 0 … +N)", "Comparer deux BPM → Transpose + Fine"]
 HEADINGS = ["Δ st", "ratio", "pitch %", "BPM"]
 TAB_ORDER = ["bpm", "span", "calculate-table", "shift-table", "copy", "start", "target", "calculate-delta", "loop-open",
-             "report"]
+             "show-instruments", "report"]
+INSTRUMENT_HEADINGS = ["Instrument", "Plage du transpose", "Pas du fine", "Plage du fine", "Transpose", "Fine",
+                       "BPM obtenu", "Écart BPM", "Écart cents", "Remarque"]
 BANNER = "tempolift BPM ↔ demi-tons · Renoise · Ableton"
 
 
@@ -90,11 +93,13 @@ def colour(name):
 
 def native(*calls):
     """What the native build of the binding answers: (whether its text replaces what is shown, the
-    message's name, the field at fault, text, base row) for each call."""
+    message's name, the field at fault, text, base row, heading of the instruments' view) for each
+    call."""
     request = "".join(f"{function}\0{first}\0{second}\0" for function, first, second in calls)
     run = subprocess.run([BINDING_DRIVER], input=request.encode(), capture_output=True, check=True)
     fields = run.stdout.decode().split("\0")
-    return [(fields[5 * i] == "1", fields[5 * i + 1], fields[5 * i + 2], fields[5 * i + 3], int(fields[5 * i + 4]))
+    return [(fields[6 * i] == "1", fields[6 * i + 1], fields[6 * i + 2], fields[6 * i + 3], int(fields[6 * i + 4]),
+             fields[6 * i + 5])
             for i in range(len(calls))]
 
 
@@ -135,6 +140,14 @@ def comparison_parts(text, first_lines):
     terminal lay out differently, and its last eight lines, which they share."""
     lines = text.split("\n")
     return re.findall(r"[-+]?\d+(?:\.\d+)?", " ".join(lines[:first_lines])), lines[first_lines:]
+
+
+def native_instruments(start, target):
+    """The instruments' table as the command line (TEMPOLIFT_EXE) prints it, without its last line
+    feed, and the view's heading, the native binding's."""
+    printed = command_line("--instruments", start, target)
+    assert printed.endswith("\n"), printed
+    return printed[:-1], native(("instruments", start, target))[0][5]
 
 
 class BrowserTest(unittest.TestCase):
@@ -185,6 +198,23 @@ class BrowserTest(unittest.TestCase):
 
     def report(self):
         return self.script("return document.getElementById('report').textContent")
+
+    def shown_instruments(self):
+        """The instruments' view as the screen has it: its heading, then its table under the
+        command line's header words, the cells tab separated; None while it is closed."""
+        if not self.script("return document.getElementById('instruments').open"):
+            return None
+        return self.script("""
+            const rows = [...document.querySelectorAll('#instrument-rows tr')].map(
+                row => [...row.cells].map(cell => cell.textContent).join('\\t'));
+            return [document.getElementById('instruments-heading').textContent,
+                    ['instrument\\ttranspose_range\\tfine_step\\tfine_range\\ttranspose\\tfine\\tbpm\\tbpm_off\\tcents_off\\tnote',
+                     ...rows].join('\\n')];""")
+
+    def open_instruments(self, expected):
+        self.element("show-instruments").click()
+        self.wait_for(lambda: self.shown_instruments() is not None, "the instruments' view")
+        self.assertEqual(self.shown_instruments(), list(expected)[::-1])
 
     def dialog(self):
         """Title and text of the open message dialog, or None."""
@@ -303,7 +333,7 @@ class PageTest(BrowserTest):
         self.assertEqual([label.text for label in self.browser.find_elements(By.CSS_SELECTOR, "main label")], LABELS)
         self.assertEqual([button.text for button in self.browser.find_elements(By.CSS_SELECTOR, ".panel button:not([tabindex='-1'])")], BUTTONS)
         self.assertEqual([title.text for title in self.browser.find_elements(By.CLASS_NAME, "panel-title")], TITLES)
-        self.assertEqual([heading.text for heading in self.browser.find_elements(By.TAG_NAME, "th")], HEADINGS)
+        self.assertEqual([heading.text for heading in self.browser.find_elements(By.CSS_SELECTOR, "#shift-table th")], HEADINGS)
         # Base BPM has the focus, its text selected, as in the window.
         self.assertEqual(self.focused_id(), "bpm")
         self.assertEqual(self.script("const f = document.activeElement; return [f.selectionStart, f.selectionEnd]"), [0, 3])
@@ -409,7 +439,9 @@ class PageTest(BrowserTest):
         self.retype("bpm", "128")
         for start, target, act, at_fault in [("128", "x", "calculate-delta", "target"), ("0", "-1", "start", "start"),
                                              ("", "abc", "start", "target"), ("128", "", "target", "target"),
-                                             ("x", "170", "target", "start")]:
+                                             ("x", "170", "target", "start"),
+                                             ("128", "x", "show-instruments", "target"),
+                                             ("x", "170", "show-instruments", "start")]:
             with self.subTest(start=start, target=target, act=act):
                 self.retype("start", start)
                 self.retype("target", target)
@@ -495,6 +527,84 @@ class PageTest(BrowserTest):
         self.assertEqual(self.clipboard(), native_table("128", "12"))
         cells = [[(tag, text) for tag, text, _ in row] for row in table_cells(self.clipboard_html())]
         self.assertEqual(cells, [[(tag, text) for tag, text, _ in row] for row in table_cells(native_html("128", "12", 0, 24))])
+
+    def test_instruments(self):
+        # Opened for what the comparison's fields hold, whatever filled
+        # them: its table the native binding's, which is the command line's.
+        self.open_instruments(native_instruments("128", "170"))
+        self.assertEqual(self.script("return document.getElementById('instruments-title').textContent"),
+                         "Réglages par instrument")
+        self.assertEqual([heading.text for heading in self.browser.find_elements(By.CSS_SELECTOR, "#instrument-table th")],
+                         INSTRUMENT_HEADINGS)
+        self.assertEqual(self.focused_id(), "instrument-table")
+        self.browser.save_screenshot(str(SCREENSHOTS / screenshot_name("web-instruments.png")))
+        # Its copy is that table; the "Copié" box comes over the view.
+        self.element("copy-instruments").click()
+        self.wait_for(lambda: self.dialog() is not None, "the dialog")
+        self.assertEqual(self.dialog(), ("Copié", "Tableau copié dans le presse-papiers (tabulé)."))
+        self.close_dialog()
+        self.wait_for(lambda: self.focused_id() == "copy-instruments", "the focus back on the copy button")
+        self.keys(Keys.ESCAPE)
+        self.wait_for(lambda: self.shown_instruments() is None, "the view's closing")
+        self.assertEqual(self.focused_id(), "show-instruments")
+        # (Read once the view has closed: WebKit's reading takes a click on the page.)
+        self.assertEqual(self.clipboard(), native_instruments("128", "170")[0])
+        # A target typed and not computed; an empty start field, which
+        # stands for the table's tempo. The report stays as it was.
+        self.retype("target", "420")
+        self.retype("start", "")
+        self.retype("bpm", "100")
+        self.open_instruments(native_instruments("100", "420"))
+        self.element("close-instruments").click()
+        self.wait_for(lambda: self.shown_instruments() is None, "the view's closing")
+        self.assertEqual(self.report(), native_report("128", "170"))
+        # Tempos that cannot be compared: the comparison's box, no view.
+        self.retype("target", "x")
+        self.element("show-instruments").click()
+        self.wait_for(lambda: self.dialog() is not None, "the dialog")
+        self.assertEqual(self.dialog(), ("Entrées invalides", "Entre deux BPM positifs (ex: 128 et 170)."))
+        self.close_dialog()
+        self.assertIsNone(self.shown_instruments())
+
+    def test_instruments_on_a_phone(self):
+        # Narrower than its table, the view keeps inside the screen and its
+        # table scrolls sideways, by pointer, finger or Left and Right.
+        self.framed(360, 780, 2 if CHROMIUM else 1)
+        self.open_instruments(native_instruments("128", "170"))
+        view = self.script("const box = document.getElementById('instruments').getBoundingClientRect();"
+                           "return [box.left, box.right, document.documentElement.clientWidth]")
+        self.assertGreaterEqual(view[0], 0)
+        self.assertLessEqual(view[1], view[2])
+        area = self.element("instrument-area")
+        self.assertGreater(self.script("return arguments[0].scrollWidth - arguments[0].clientWidth", area), 0)
+        self.assertEqual(self.script("return getComputedStyle(arguments[0]).overflowX", area), "auto")
+        self.assertEqual(self.script("return [...document.querySelectorAll('#instrument-table td')]"
+                                     ".filter(cell => cell.scrollWidth > cell.clientWidth).length"), 0)
+        self.picture_of_frame("web-instruments-phone.png")
+        self.browser.switch_to.frame(self.element("page"))
+        self.keys(Keys.ARROW_RIGHT)
+        self.wait_for(lambda: self.script("return arguments[0].scrollLeft", area) > 0, "the table scrolled sideways")
+
+    @only_chromium("the accessibility tree")
+    def test_what_a_screen_reader_reads_of_the_instruments(self):
+        self.retype("start", "60")
+        self.retype("target", "1000")
+        self.open_instruments(native_instruments("60", "1000"))
+        [view] = self.exposed("dialog")
+        self.assertEqual((view["name"], view.get("modal")), ("Réglages par instrument", True))
+        self.assertEqual(view["description"], native_instruments("60", "1000")[1])
+        [table] = [node for node in self.exposed("grid") if node["name"] == "Instruments"]
+        self.assertTrue(table.get("focused"))
+        # Each row read whole, once: its cells, the empty remark left out;
+        # the keyboard's row, the first, then the next after Down.
+        rows = [" ".join(cell for cell in line.split("\t") if cell)
+                for line in native_instruments("60", "1000")[0].split("\n")[1:]]
+        self.assertEqual([row["name"] for row in self.exposed("row")], [" ".join(INSTRUMENT_HEADINGS)] + rows)
+        self.assertEqual(table.get("activedescendant"), ["instrument-0"])
+        self.keys(Keys.ARROW_DOWN)
+        [table] = [node for node in self.exposed("grid") if node["name"] == "Instruments"]
+        self.assertEqual(table.get("activedescendant"), ["instrument-1"])
+        self.assertEqual([row["name"] for row in self.exposed("row") if row.get("selected")], rows[1:2])
 
     def test_table_keys(self):
         # As in the window: the keyboard chooses rows, Ctrl+C copies them
@@ -679,6 +789,29 @@ class PageTest(BrowserTest):
         self.retype("bpm", "131.51")
         self.element("calculate-delta").click()
         self.wait_for(lambda: self.report() == rounded, "the report from the table's tempo")
+
+    def test_instruments_from_the_loops_exact_tempo(self):
+        # As the report, the instruments' view starts from the loop's exact
+        # tempo, not from the start field's two decimals: the command line's
+        # table for that tempo written whole.
+        for length, samples, rate, beats, target, exact in [
+                ("7.3", False, "", "16", "170", 9600 / 73), ("123457", True, "48000", "7", "140", 20160000 / 123457)]:
+            with self.subTest(length=length, beats=beats, target=target):
+                expected = native_instruments(repr(exact), target)
+                self.retype("target", target)
+                self.type_loop(length, beats, samples, rate)
+                self.keys(Keys.ENTER)
+                self.wait_for(lambda: not self.loop_open(), "the dialog's closing")
+                self.assertNotEqual(native_instruments(self.element("start").get_attribute("value"), target)[0],
+                                    expected[0])
+                self.open_instruments(expected)
+                self.keys(Keys.ESCAPE)
+                self.wait_for(lambda: self.shown_instruments() is None, "the view's closing")
+                # Typed over with its own text: from the two decimals then.
+                self.retype("start", self.element("start").get_attribute("value"))
+                self.open_instruments(native_instruments(self.element("start").get_attribute("value"), target))
+                self.keys(Keys.ESCAPE)
+                self.wait_for(lambda: self.shown_instruments() is None, "the view's closing")
 
     def test_loop_fields_that_give_no_tempo(self):
         title = "Boucle invalide"
@@ -886,10 +1019,11 @@ class PageTest(BrowserTest):
                                      height)
                 bottoms = self.script("return [...document.querySelectorAll('.panel')].map(panel => panel.getBoundingClientRect().bottom)")
                 self.assertAlmostEqual(bottoms[0], bottoms[1], delta=0.5)
-                # "Boucle…" on the row of "Calculer Δ", as in the window.
-                tops = self.script("return ['calculate-delta', 'loop-open'].map(id => "
+                # "Boucle…" and "Instruments" on the row of "Calculer Δ", as in the window.
+                tops = self.script("return ['calculate-delta', 'loop-open', 'show-instruments'].map(id => "
                                    "document.getElementById(id).getBoundingClientRect().top)")
                 self.assertAlmostEqual(tops[0], tops[1], delta=0.5)
+                self.assertAlmostEqual(tops[0], tops[2], delta=0.5)
                 rows[width] = self.script("return rowsInView(document.getElementById('table-area'))")
                 self.picture_of_frame(picture)
         self.assertGreaterEqual(rows[1280], 16)
