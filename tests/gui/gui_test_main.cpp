@@ -24,10 +24,15 @@ void drop_offscreen_limits(QtMsgType type, const QMessageLogContext& context, co
 
 int main(int argc, char** argv)
 {
+    ::testing::InitGoogleTest(&argc, argv);
+    // The build lists the tests with no runtime folder set: Qt, started,
+    // would make one in the temporary folder.
+    if (GTEST_FLAG_GET(list_tests)) {
+        return RUN_ALL_TESTS();
+    }
     qputenv("QT_QPA_PLATFORM", "offscreen");
     default_handler = qInstallMessageHandler(drop_offscreen_limits);
     QApplication app(argc, argv);
     tempolift::dress_application();
-    ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
