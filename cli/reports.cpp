@@ -111,6 +111,7 @@ std::string help_text()
     return "Utilisation : tempolift [--table] <BPM> [portee]\n"
            "  ou :  tempolift <BPM_base> <BPM_cible> --delta\n"
            "  ou :  tempolift --loop <durée> <temps> [BPM_cible]\n"
+           "  ou :  tempolift --instruments <BPM_base> <BPM_cible>\n"
            "tempolift : calculateur exact de tempo et de hauteur pour l’audio rééchantillonné.\n"
            "Un demi-ton multiplie la vitesse, et avec elle le tempo, par 2^(1/12).\n"
            "\n"
